@@ -1,0 +1,66 @@
+// R5 Studio: start-up and shutdown.
+#include "input_hooks.h"
+#include "myqquickview.h"
+#include "user_event.h"
+#include "widget.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QThreadPool>
+#include <QtWidgets/QApplication>
+
+#ifdef R5_VIRTUAL_KEYBOARD
+#include "virtual_keyboard.h"
+#include <QtCore/QStandardPaths>
+
+namespace {
+// The demo program keeps its virtual keyboard between runs, like a real one.
+QString virtualKeyboardFile()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dir);
+    return dir + QStringLiteral("/virtual-keyboard.txt");
+}
+} // namespace
+#endif
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("r5studio"));
+    QApplication::setOrganizationName(QStringLiteral("R5 Studio"));
+
+    // Every data path is relative to the executable's directory.
+    QDir::setCurrent(QApplication::applicationDirPath());
+    // The event listener holds a pool thread for as long as it runs.
+    if (QThreadPool::globalInstance()->maxThreadCount() < 4)
+        QThreadPool::globalInstance()->setMaxThreadCount(4);
+
+#ifdef R5_VIRTUAL_KEYBOARD
+    r5sim::loadStateFromFile(virtualKeyboardFile().toStdString());
+#endif
+
+    int result = 0;
+    {
+        Widget window;
+        window.checkDevice();
+
+        myQQuickView *view = window.view();
+        startInputHooks(view->kbLayoutType == 0);
+        setKeyboardCallback(&Widget::onHookKeyboard, &window);
+        setMouseCallback(&Widget::onHookMouse, &window);
+
+        window.showNormal();
+
+        window.controller->setBusy(1);
+        view->initUI();
+        QApplication::postEvent(&window, new UserEvent(UserEvent::kStartUp));
+
+        result = QApplication::exec();
+        stopInputHooks();
+    }
+
+#ifdef R5_VIRTUAL_KEYBOARD
+    r5sim::saveStateToFile(virtualKeyboardFile().toStdString());
+#endif
+    return result;
+}

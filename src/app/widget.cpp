@@ -1,0 +1,82 @@
+#include "widget.h"
+
+#include "device_watch.h"
+#include "myqquickview.h"
+#include "ui_controler.h"
+#include "user_event.h"
+
+#include <QtCore/QSettings>
+
+Widget::Widget(QWidget *parent)
+    : QWidget(parent)
+{
+    hid.owner = this;
+    controller = new Ui_Controler;
+    controller->setupUi(this, &hid);
+    controller->view->hid = &hid;
+
+    checkTimer.setInterval(kCheckDelayMs);
+    checkTimer.setSingleShot(true);
+    connect(&checkTimer, &QTimer::timeout, this, &Widget::checkDevice);
+
+    // Each hidraw device coming or going (re)starts the timer: the check runs
+    // once, after the last change of a burst.
+    deviceWatch = new DeviceWatch(this);
+    connect(deviceWatch, &DeviceWatch::deviceChanged, this, [this] { checkTimer.start(); });
+
+    // The listener runs on a pool thread; settings and scene belong to this one.
+    hid.onLightingReport = [this](const QList<int> &ledType) {
+        QMetaObject::invokeMethod(this, [this, ledType] { storeLightingReport(ledType); },
+                                  Qt::QueuedConnection);
+    };
+}
+
+Widget::~Widget()
+{
+    hid.stopListener();
+    hid.onLightingReport = nullptr;
+    controller->deleteLater();
+}
+
+myQQuickView *Widget::view() const
+{
+    return controller ? controller->view : nullptr;
+}
+
+void Widget::customEvent(QEvent *event)
+{
+    if (event->type() != QEvent::User)
+        return;
+    if (static_cast<UserEvent *>(event)->code != UserEvent::kStartUp)
+        return;
+    controller->setBusy(0);
+    view()->runUI();
+}
+
+void Widget::storeLightingReport(const QList<int> &ledType)
+{
+    myQQuickView *v = view();
+    if (!v)
+        return;
+    if (QSettings *profile = v->profile(v->currentProfile)) {
+        QVariantList values;
+        for (int value : ledType)
+            values.append(value);
+        profile->setValue(QStringLiteral("color/ledType"), values);
+    }
+    v->zzzTavrin();
+}
+
+void Widget::onHookKeyboard(uint code, bool isDown, void *context)
+{
+    auto *widget = static_cast<Widget *>(context);
+    if (widget && widget->view())
+        widget->view()->sendKeyboardEvent(uchar(isDown), uchar(code));
+}
+
+void Widget::onHookMouse(uint code, bool isDown, int x, int y, void *context)
+{
+    auto *widget = static_cast<Widget *>(context);
+    if (widget && widget->view())
+        widget->view()->sendMouseEvent(uchar(isDown), uchar(code), uint(x), uint(y));
+}

@@ -1,0 +1,138 @@
+// myQQuickView: hosts the scene and is its bridge to the program.
+//
+// The scene reaches everything it needs (settings files, profiles, macros,
+// languages, sounds, device commands) through the slots below, published as
+// the context property `ui_View`. The slots are implemented in one source file
+// per group: view_host.cpp (construction, scene drivers, event forwarding),
+// device_slots.cpp, profile_store.cpp, app_config.cpp, definition_tables.cpp,
+// languages.cpp, sound_slots.cpp, skin_slots.cpp, macro_slots.cpp.
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QSettings>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtQuickWidgets/QQuickWidget>
+
+class Hid_Thread;
+class QMediaPlayer;
+class QAudioOutput;
+
+Q_DECLARE_LOGGING_CATEGORY(lcBridge)
+
+class myQQuickView : public QQuickWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kPlayerCount = 5;
+
+    explicit myQQuickView(QWidget *parent = nullptr);
+    ~myQQuickView() override;
+
+    Hid_Thread *hid = nullptr;
+    bool audioEnabled = true;
+    QMediaPlayer *players[kPlayerCount] = {};
+    QAudioOutput *audioOutputs[kPlayerCount] = {};
+    QSettings *appSettings = nullptr;
+    QList<QSettings *> profileSettings;
+    uchar currentProfile = 0;
+    QStringList messageStrings;
+    uchar kbLayoutType = 0;
+    uchar maxMacro = 0;
+    uchar maxProfile = 0;
+    QHash<QString, uchar> keyNameMap;
+
+    // Called by the input capture (through the Widget); queued into the scene.
+    void sendKeyboardEvent(bool isDown, int usbCode);
+    void sendMouseEvent(bool isDown, uint code, uint x, uint y);
+
+    // Settings object of a profile, or null for a number outside the list.
+    QSettings *profile(int index) const;
+    // Writes every settings object to its file.
+    void syncAllSettings();
+
+public slots:
+    void syncFW();
+    void syncLed();
+
+    void initUI();
+    void zzzTavrin();
+    void runUI();
+
+    void setEnableAudio(bool isEnable);
+    void playMedia_Index(uchar index);
+    void playMedia_Background();
+    void clearAllMedia();
+
+    void saveApConfig(QVariantList apConfigs);
+    QVariantList loadApConfig();
+    void resetApconfig();
+
+    QVariantList loadHWDef();
+    QVariantList loadUsbStr();
+    QVariantList loadUsbCode();
+
+    bool getIsSkinShow();
+
+    uchar getMaxProfile();
+
+    void loadProfile(int profile);
+    QVariant loadDefaultProfile(QString key);
+    void saveProfile(int profile);
+    void resetProfile(int profile);
+
+    void loadMacroIniFromFile(QVariant name);
+    void saveMacroIniToFile(QVariant name);
+    void renameMacroIniFile(QVariant oldName, QVariant newName);
+
+    QString getCustomFilePath();
+
+    QVariantMap chkLanguages();
+    QStringList getGlobalStrings(QString langCode);
+
+    void initMacroIni(uchar maxMacro);
+    QVariant createMacroIni();
+    QVariant deleteMacroIni(QVariant name);
+    QStringList getMacroIniNames();
+    QVariant saveMacroIni(QVariant name, QStringList macros);
+    QStringList loadMacroIni(QVariant name);
+    QVariantList loadMacroIniConfig(QVariant name);
+    void setMacroIniConfig(QVariant name, QVariantList config);
+
+    QVariantList getKeydefine(QVariant matrixId);
+
+    QList<uchar> macroIncode(QStringList macros);
+
+    void ui_01H_SetReportRate(uchar rate);
+    void ui_02H_SetKeyboardMode(uchar mode);
+    void ui_04H_SetButtonSensitivity(uchar sens1);
+    void ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
+                           uchar color, uchar bl0, uchar bl1);
+    void ui_0C0DH_SetKeyMatrix(QVariantList src256);
+
+    void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
+
+    void ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384);
+    void ui_13H_SetRecoveryData();
+    void ui_21H_SetCurrentProfile(int profile);
+    void ui_30H_SetColor(QVariantList src21);
+
+    QString ui_80H_GetFWVersion();
+    QVariant ui_80H_GetHWMode();
+    QVariant ui_81H_GetReportRate();
+    QVariant ui_82H_GetKeyboardMode();
+    QVariant ui_84H_GetButtonSensitivity();
+    QVariantList ui_88H_GetLEDType();
+    QVariantList ui_8C8DH_GetKeyMatrix();
+    QVariantList ui_92H_GetUserPicture(uchar index);
+    QVariant ui_A1H_GetCurrentProfile();
+    QVariantList ui_B0H_GetColor();
+
+private:
+    void invokeScene(const char *function, Qt::ConnectionType type,
+                     const QVariantList &args = {});
+    void createPlayers();
+    void openSettings();
+};
