@@ -6,6 +6,13 @@
 
 #include <QtCore/QSettings>
 
+// The device table is compiled into this library; a static library's
+// resources must be registered by hand.
+static void registerDeviceTable()
+{
+    Q_INIT_RESOURCE(devinfo);
+}
+
 namespace {
 quint16 hexField(const QSettings &table, const QString &key)
 {
@@ -17,6 +24,7 @@ quint16 hexField(const QSettings &table, const QString &key)
 
 QList<DevInfoEntry> Widget::readDeviceTable(const QStringList &productNames)
 {
+    registerDeviceTable();
     QSettings table(QStringLiteral(":/DevInfo.ini"), QSettings::IniFormat);
     QList<DevInfoEntry> entries;
     const int total = table.value(QStringLiteral("common/total"), 0).toInt();

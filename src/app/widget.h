@@ -24,6 +24,8 @@ public:
     Ui_Controler *controller = nullptr;
     Hid_Thread hid;
 
+    DeviceWatch *deviceWatch = nullptr;
+
     myQQuickView *view() const;
 
     // Receivers of the input capture; the context is the Widget.
@@ -42,6 +44,4 @@ protected:
 
 private:
     void storeLightingReport(const QList<int> &ledType);
-
-    DeviceWatch *deviceWatch = nullptr;
 };

@@ -1,0 +1,364 @@
+// The application shell: the window and its controller, the scene host's
+// construction and drivers, the device check with the virtual keyboard, the
+// lighting reports and the start-up event.
+#include "device_watch.h"
+#include "myqquickview.h"
+#include "ui_controler.h"
+#include "user_event.h"
+#include "virtual_keyboard.h"
+#include "widget.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtQml/QQmlContext>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QtTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QStringList sceneCalls(myQQuickView *view)
+{
+    return view->rootObject()->property("calls").toStringList();
+}
+
+} // namespace
+
+class AppShellTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *dir = nullptr;
+    QString startDir;
+
+    void writeModules(const QByteArray &hardware)
+    {
+        writeFile("modules/setting/HWDef.bin", hardware);
+        writeFile("modules/setting/apConfig.bin",
+                  "[common]\nname=R5 Studio Test\nproduct_name=R5 Gaming Keyboard, Other\n");
+    }
+
+private slots:
+    void init()
+    {
+        r5sim::reset();
+        startDir = QDir::currentPath();
+        dir = new QTemporaryDir;
+        QVERIFY(dir->isValid());
+        QDir::setCurrent(dir->path());
+        writeModules("[common]\nkbLayoutType=0\nmaxMacro=32\nmaxProfile=3\n");
+    }
+
+    void cleanup()
+    {
+        QDir::setCurrent(startDir);
+        delete dir;
+        const auto v = r5sim::violations();
+        QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
+        r5sim::reset();
+    }
+
+    // ---- window and controller ---------------------------------------------
+
+    void windowIsFramelessTranslucentAndSizedToTheScene()
+    {
+        Widget window;
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(window.objectName(), QString("Widget"));
+        QCOMPARE(window.size(), QSize(1000, 600));
+        QCOMPARE(window.windowTitle(), QString("R5 Studio Test"));
+        myQQuickView *view = window.view();
+        QCOMPARE(view->objectName(), QString("ui_View"));
+        QCOMPARE(view->hid, &window.hid);
+        QCOMPARE(window.hid.owner, &window);
+        QQmlContext *context = view->rootContext();
+        QCOMPARE(context->contextProperty("ui_View").value<QObject *>(), view);
+        QCOMPARE(context->contextProperty("hid").value<QObject *>(), &window.hid);
+        QCOMPARE(context->contextProperty("ui_Ctl").value<QObject *>(), window.controller);
+        QVERIFY(window.checkTimer.isSingleShot());
+        QCOMPARE(window.checkTimer.interval(), 2048);
+    }
+
+    void missingConfigurationGivesAnEmptyTitle()
+    {
+        QFile::remove("modules/setting/apConfig.bin");
+        Widget window;
+        QVERIFY(window.windowTitle().isEmpty());
+    }
+
+    void controllerMovesTheWindowByOffsets_data()
+    {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("dy");
+        QTest::newRow("no move") << 0 << 0;
+        QTest::newRow("right and down") << 15 << 40;
+        QTest::newRow("left and up") << -30 << -7;
+    }
+
+    void controllerMovesTheWindowByOffsets()
+    {
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        Widget window;
+        window.move(200, 100);
+        const QPoint start = window.pos();
+        window.controller->onXChanged(dx);
+        window.controller->onYChanged(dy);
+        QCOMPARE(window.pos(), start + QPoint(dx, dy));
+    }
+
+    void setBusyCallsTheSceneAtOnce()
+    {
+        Widget window;
+        myQQuickView *view = window.view();
+        window.controller->setBusy(800);
+        QCOMPARE(view->rootObject()->property("protectMs").toInt(), 800);
+        window.controller->setBusy();
+        QCOMPARE(view->rootObject()->property("protectMs").toInt(), 0);
+        QCOMPARE(sceneCalls(view), QStringList({"setProtectUI", "setProtectUI"}));
+    }
+
+    void onMinimizeClosesTheWindow()
+    {
+        Widget window;
+        window.show();
+        QVERIFY(window.isVisible());
+        window.controller->onMinimize();
+        QVERIFY(!window.isVisible());
+        Ui_Controler lone;
+        lone.onMinimize(); // without a window nothing happens
+        lone.onXChanged(5);
+    }
+
+    // ---- scene drivers ------------------------------------------------------
+
+    void sceneDriversAreQueuedAndRunInOrder()
+    {
+        Widget window;
+        myQQuickView *view = window.view();
+        view->initUI();
+        view->initUI();
+        view->zzzTavrin();
+        view->runUI();
+        QVERIFY(sceneCalls(view).isEmpty()); // nothing runs inside the slot
+        QTRY_COMPARE(sceneCalls(view), QStringList({"initUI", "initUI", "zzzTavrin", "run"}));
+    }
+
+    void startUpEventEndsBusyAndStartsTheScene_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("start-up") << 2177 << true;
+        QTest::newRow("other code") << 2178 << false;
+        QTest::newRow("zero") << 0 << false;
+    }
+
+    void startUpEventEndsBusyAndStartsTheScene()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, acts);
+        Widget window;
+        myQQuickView *view = window.view();
+        window.controller->setBusy(1);
+        QCoreApplication::postEvent(&window, new UserEvent(code));
+        QCoreApplication::sendPostedEvents(&window, QEvent::User);
+        QTest::qWait(20);
+        QCoreApplication::processEvents();
+        if (acts) {
+            QCOMPARE(view->rootObject()->property("protectMs").toInt(), 0);
+            QCOMPARE(sceneCalls(view), QStringList({"setProtectUI", "setProtectUI", "run"}));
+        } else {
+            QCOMPARE(view->rootObject()->property("protectMs").toInt(), 1);
+            QCOMPARE(sceneCalls(view), QStringList({"setProtectUI"}));
+        }
+    }
+
+    void inputIsForwardedToTheSceneAsLowBytes()
+    {
+        Widget window;
+        myQQuickView *view = window.view();
+        Widget::onHookKeyboard(0x104, true, &window);
+        Widget::onHookMouse(0x1F0, false, -5, 700, &window);
+        Widget::onHookKeyboard(0x04, true, nullptr); // no context: dropped
+        QTRY_COMPARE(sceneCalls(view), QStringList({"detectKeyboard", "detectMouse"}));
+        const QVariantList key = view->rootObject()->property("lastKey").toList();
+        QCOMPARE(key, QVariantList({true, 0x04}));
+        const QVariantList mouse = view->rootObject()->property("lastMouse").toList();
+        QCOMPARE(mouse.at(0).toBool(), false);
+        QCOMPARE(mouse.at(1).toInt(), 0xF0);
+        QCOMPARE(mouse.at(3).toInt(), 700);
+    }
+
+    // ---- construction of the scene host -------------------------------------
+
+    void hardwareLimitsAreClamped_data()
+    {
+        QTest::addColumn<QByteArray>("hardware");
+        QTest::addColumn<int>("profiles");
+        QTest::addColumn<int>("macros");
+        QTest::addColumn<int>("layout");
+        QTest::newRow("in range") << QByteArray("[common]\nkbLayoutType=2\nmaxMacro=254\nmaxProfile=5\n")
+                                  << 5 << 254 << 2;
+        QTest::newRow("too many") << QByteArray("[common]\nmaxMacro=300\nmaxProfile=12\n") << 10 << 255 << 0;
+        QTest::newRow("missing keys") << QByteArray("[common]\n") << 0 << 0 << 0;
+        QTest::newRow("not numbers") << QByteArray("[common]\nmaxMacro=lots\nmaxProfile=-\n") << 0 << 0 << 0;
+        QTest::newRow("no file") << QByteArray() << 0 << 0 << 0;
+    }
+
+    void hardwareLimitsAreClamped()
+    {
+        QFETCH(QByteArray, hardware);
+        QFETCH(int, profiles);
+        QFETCH(int, macros);
+        QFETCH(int, layout);
+        if (hardware.isEmpty())
+            QFile::remove("modules/setting/HWDef.bin");
+        else
+            writeFile("modules/setting/HWDef.bin", hardware);
+        myQQuickView view;
+        QCOMPARE(int(view.maxProfile), profiles);
+        QCOMPARE(int(view.maxMacro), macros);
+        QCOMPARE(int(view.kbLayoutType), layout);
+        QCOMPARE(view.profileSettings.size(), profiles);
+        for (int k = 0; k < profiles; ++k)
+            QCOMPARE(QFileInfo(view.profileSettings[k]->fileName()).fileName(),
+                     QString("p%1.bin").arg(k + 1));
+        QVERIFY(view.profile(profiles) == nullptr);
+        QVERIFY(view.profile(-1) == nullptr);
+    }
+
+    void settingsReachTheirFilesWhenTheViewGoes()
+    {
+        {
+            myQQuickView view;
+            view.profile(1)->setValue("color/ledType", QVariantList({1, 2, 3}));
+            view.appSettings->setValue("common/extra", 7);
+        }
+        QSettings profile("modules/setting/p2.bin", QSettings::IniFormat);
+        QCOMPARE(profile.value("color/ledType").toStringList(), QStringList({"1", "2", "3"}));
+        QSettings config("modules/setting/apConfig.bin", QSettings::IniFormat);
+        QCOMPARE(config.value("common/extra").toInt(), 7);
+    }
+
+    // ---- device check -------------------------------------------------------
+
+    void deviceTableIsTheEmbeddedOne()
+    {
+        const auto table = Widget::readDeviceTable({"Name A"});
+        QCOMPARE(table.size(), 1);
+        const DevInfoEntry &row = table[0];
+        QCOMPARE(int(row.vid), 0x04d9);
+        QCOMPARE(int(row.pid), 0xa1cd);
+        QCOMPARE(int(row.usagePage), 0xff01);
+        QCOMPARE(int(row.usage), 0x0001);
+        QCOMPARE(int(row.usagePage2), 0xff02);
+        QCOMPARE(int(row.usage2), 0x0001);
+        QCOMPARE(int(row.reportLength), 64);
+        QCOMPARE(row.productName, QString("Name A"));
+        QVERIFY(Widget::readDeviceTable({}).at(0).productName.isEmpty());
+
+        QFile raw(":/DevInfo.ini");
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray text = raw.readAll();
+        QVERIFY(text.startsWith("; type 0: Keyboard, type 1: Mouse\r\n"));
+        QVERIFY(text.contains("vid = 04d9\r\n"));
+        QVERIFY(!text.contains("\n\n"));
+    }
+
+    void deviceCheckFindsTheKeyboardAndListens()
+    {
+        Widget window;
+        window.checkDevice();
+        QCOMPARE(window.hid.devices.size(), 1);
+        const DeviceRecord &record = window.hid.devices[0];
+        QCOMPARE(record.index, 0);
+        QCOMPARE(record.productName, QString("R5 Gaming Keyboard"));
+        QCOMPARE(record.path1, QString(r5sim::kCommandPath));
+        QCOMPARE(record.path2, QString(r5sim::kEventPath));
+        QCOMPARE(int(record.reportLength), 64);
+        QVERIFY(window.hid.listening.load());
+        QVERIFY(window.hid.deviceFree.load());
+    }
+
+    void deviceCheckWithoutKeyboardFindsNothing()
+    {
+        r5sim::unplug();
+        Widget window;
+        window.checkDevice();
+        QCOMPARE(window.hid.devices.size(), 1);
+        QVERIFY(window.hid.devices[0].path1.isEmpty());
+        window.hid.listenerTask.waitForFinished();
+        QVERIFY(!window.hid.listening.load());
+    }
+
+    void aBurstOfDeviceChangesGivesOneCheck()
+    {
+        Widget window;
+        auto enumerations = [] {
+            int n = 0;
+            for (const auto &e : r5sim::transcript())
+                n += e.call == r5sim::Call::Enumerate;
+            return n;
+        };
+        for (int i = 0; i < 3; ++i) {
+            emit window.deviceWatch->deviceChanged("add", "/dev/hidraw7");
+            QTest::qWait(300);
+        }
+        QCOMPARE(enumerations(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(enumerations(), 1, 4000);
+        QTest::qWait(300);
+        QCOMPARE(enumerations(), 1);
+    }
+
+    void lightingReportIsStoredAndRefreshesTheScene()
+    {
+        Widget window;
+        window.checkDevice();
+        myQQuickView *view = window.view();
+        view->currentProfile = 1;
+        r5sim::pushEventReport({0x01, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 0});
+        QTRY_VERIFY_WITH_TIMEOUT(sceneCalls(view).contains("zzzTavrin"), 3000);
+        QCOMPARE(view->profile(1)->value("color/ledType").toList(),
+                 QVariantList({1, 2, 3, 4, 5, 6, 7}));
+        QVERIFY(!view->profile(0)->contains("color/ledType"));
+        QTest::qWait(100);
+        QCOMPARE(sceneCalls(view).count("zzzTavrin"), 1);
+    }
+
+    void unpluggingEndsTheListenerUntilTheNextCheck()
+    {
+        Widget window;
+        window.checkDevice();
+        QTest::ignoreMessage(QtDebugMsg, "Device removed");
+        r5sim::unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.hid.listening.load(), 3000);
+        QVERIFY(window.hid.devices[0].path2.isEmpty());
+        r5sim::replug();
+        window.checkDevice();
+        QCOMPARE(window.hid.devices[0].path2, QString(r5sim::kEventPath));
+        QVERIFY(window.hid.listening.load());
+    }
+
+    void closingTheWindowStopsTheListener()
+    {
+        QFuture<void> task;
+        {
+            Widget window;
+            window.checkDevice();
+            task = window.hid.listenerTask;
+            QVERIFY(!task.isFinished());
+        }
+        QVERIFY(task.isFinished());
+        QCOMPARE(r5sim::openHandleCount(r5sim::kEventPath), 0);
+    }
+};
+
+QTEST_MAIN(AppShellTest)
+#include "tst_app.moc"
