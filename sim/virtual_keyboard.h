@@ -98,6 +98,12 @@ std::vector<TranscriptEntry> transcriptFor(const std::string &path);
 // another, a call on a closed handle …), one readable line each.
 std::vector<std::string> violations();
 
+// The exchange the command interface is in the middle of ("command 0C still
+// awaits data packet 2 of 2" …), empty when none is: an exchange cut short at
+// the end of a test shows here, since only the next command reveals it in
+// violations().
+std::string pendingExchange();
+
 // Handles currently open on an interface path.
 int openHandleCount(const std::string &path);
 
