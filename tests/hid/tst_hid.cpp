@@ -435,6 +435,7 @@ private slots:
         hid->hid_A1H_GetCurrentProfile(profile);
         QCOMPARE(int(profile), 0);
         hid->hid_21H_SetCurrentProfile(1);
+        waitIdle(); // the exchange reads currentDevice on its pool thread
         hid->currentDevice = -1;
         QVERIFY(!hid->hid_B0H_GetSevenColor(std::array<uchar, 64>{}.data()));
         verifyIdle();
