@@ -1,6 +1,7 @@
 // R5 Studio: start-up and shutdown.
 #include "input_hooks.h"
 #include "myqquickview.h"
+#include "ui_controler.h"
 #include "user_event.h"
 #include "widget.h"
 

@@ -1,0 +1,193 @@
+import QtQuick
+import "../js/shell.js" as Shell
+
+// The profile menu: one button per keyboard profile (P01 …). A left click
+// switches to the profile; a right click opens LOAD / SAVE / RESET / CANCEL for
+// that profile, its top right corner at the pointer.
+Item {
+    id: menuProf
+
+    property int currentIndex: -1
+    property var menuLabels: ["LOAD", "SAVE", "RESET", "CANCEL"]
+    readonly property int buttonWidth: 49
+    readonly property int buttonHeight: Shell.profileRowHeight
+    readonly property int padding: 4
+
+    signal indexChanged_btn(int currentIndex)
+
+    function initProfile(maxProfile) {
+        profiles.clear();
+        for (var i = 0; i < maxProfile; ++i)
+            profiles.append({ label: Shell.profileLabel(i) });
+    }
+
+    function translateStrings() {
+        var s = globalSetting_stringList;
+        menuLabels = [s[84], s[85], s[77], s[78]];
+    }
+
+    function buttonClicked(index) {
+        if (index === currentIndex)
+            return;
+        currentIndex = index;
+        indexChanged_btn(index);
+    }
+
+    function openContextMenu(profile, pointerX, pointerY) {
+        var pos = Shell.contextMenuPos(profile, pointerX, pointerY, contextMenu.width);
+        closing.stop();
+        contextMenu.profile = profile;
+        contextMenu.x = pos.x;
+        contextMenu.y = pos.y;
+        contextMenu.opacity = 0;
+        contextMenu.visible = true;
+        opening.restart();
+    }
+
+    function closeContextMenu() {
+        opening.stop();
+        closing.restart();
+    }
+
+    // Each entry closes the menu first, then acts on the right-clicked profile.
+    function contextEntryClicked(entry) {
+        var profile = contextMenu.profile;
+        closeContextMenu();
+        switch (entry) {
+        case 0:
+            ui_View.loadProfile(profile);
+            if (profile === currentIndex)
+                indexChanged_btn(profile);
+            break;
+        case 1:
+            ui_View.saveProfile(profile);
+            break;
+        case 2:
+            ui_View.resetProfile(profile);
+            if (profile === currentIndex)
+                indexChanged_btn(profile);
+            break;
+        default:
+            break;
+        }
+    }
+
+    width: buttonWidth + 2 * padding
+    height: Shell.profileListTop + 10 * buttonHeight + padding
+
+    ListModel {
+        id: profiles
+    }
+
+    Image {
+        y: Shell.profileListTop - menuProf.padding
+        source: sourceListPfContainer
+    }
+
+    // Buttons sit at x 0 of this column so that the context menu's place is
+    // counted from the button the pointer is on.
+    Item {
+        id: column
+        x: menuProf.padding
+        width: menuProf.buttonWidth
+        height: menuProf.height
+
+        Repeater {
+            model: profiles
+
+            Image {
+                id: profileButton
+                required property int index
+                required property string label
+                readonly property bool lit: index === menuProf.currentIndex || pfMouse.containsMouse
+                objectName: "profileButton" + index
+                y: Shell.profileListTop + index * menuProf.buttonHeight
+                width: menuProf.buttonWidth
+                height: menuProf.buttonHeight
+                source: lit ? sourceFW1 : sourceFW0
+
+                Text {
+                    anchors.centerIn: parent
+                    text: profileButton.label
+                    font.family: "Arial"
+                    font.pixelSize: globalSetting_size
+                    font.bold: true
+                    color: profileButton.lit ? globalSetting_color : globalSetting_color_enable
+                }
+
+                MouseArea {
+                    id: pfMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onClicked: (mouse) => {
+                        if (mouse.button === Qt.RightButton)
+                            menuProf.openContextMenu(profileButton.index, mouse.x, mouse.y);
+                        else
+                            menuProf.buttonClicked(profileButton.index);
+                    }
+                }
+            }
+        }
+
+        Column {
+            id: contextMenu
+            property int profile: -1
+            objectName: "contextMenu"
+            z: 10
+            width: 45
+            visible: false
+            opacity: 0
+
+            Repeater {
+                model: 4
+
+                Rectangle {
+                    id: entry
+                    required property int index
+                    objectName: "contextEntry" + index
+                    width: 45
+                    height: 20
+                    color: "#20000000"
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: menuProf.menuLabels[entry.index]
+                        font.family: globalSetting_fontFamily
+                        font.pixelSize: globalSetting_size
+                        font.bold: true
+                        color: entryMouse.containsMouse ? globalSetting_color : globalSetting_color_enable
+                    }
+
+                    MouseArea {
+                        id: entryMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: menuProf.contextEntryClicked(entry.index)
+                    }
+                }
+            }
+        }
+    }
+
+    NumberAnimation {
+        id: opening
+        target: contextMenu
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: animation_speed * 1.5
+        easing.type: Easing.OutExpo
+    }
+
+    NumberAnimation {
+        id: closing
+        target: contextMenu
+        property: "opacity"
+        from: 1
+        to: 0
+        duration: animation_speed
+        easing.type: Easing.OutExpo
+        onFinished: contextMenu.visible = false
+    }
+}

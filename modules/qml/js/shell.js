@@ -1,0 +1,64 @@
+.pragma library
+// Pure helpers of the window frame: picture addresses, profile labels, the
+// profile context menu's place and the decisions of the page and panel slides.
+
+// Pictures are files beside the program, relative to the working directory,
+// so that changing the skin number swaps every picture.
+function picture(skinNo, dir, file) {
+    return "file:modules/img/skin" + skinNo + "/" + (dir ? dir + "/" : "") + file;
+}
+
+// "P01" … "P10": the profile number counted from 1, two digits.
+function profileLabel(index) {
+    var n = index + 1;
+    return "P" + (n < 10 ? "0" : "") + n;
+}
+
+// Profile buttons are 26 px apart and start 85 px down the profile menu, so the
+// menu's top right corner lands on the pointer.
+var profileRowHeight = 26;
+var profileListTop = 85;
+
+function contextMenuPos(profileIndex, pointerX, pointerY, menuWidth) {
+    return { x: pointerX - menuWidth,
+             y: profileIndex * profileRowHeight + pointerY + profileListTop };
+}
+
+// What the page area does when asked to show `index`, given its two slides
+// and the index the out slide carries (the page now showing, -1 for none).
+//   "finishOut": hand the index to the running out slide and finish it
+//   "finishIn":  show the index at once and finish the running in slide
+//   "slideOut":  slide out; the out slide then shows the index (if any)
+//   "slideIn":   nothing shows: show the index and slide in
+function pageShowAction(outRunning, inRunning, index, outIndex) {
+    if (outRunning)
+        return "finishOut";
+    if (inRunning)
+        return "finishIn";
+    if (index < 0)
+        return "slideOut";
+    if (outIndex < 0)
+        return "slideIn";
+    return "slideOut";
+}
+
+// Opening and closing of anything with an opening and a closing slide (the
+// settings panel, the drop-down lists). A second request while a slide runs
+// finishes that slide instead of starting another.
+//   showAction: "finishCloseThenOpen" | "finishOpen" | "open"
+//   closeAction: "finishOpenThenClose" | "finishClose" | "close"
+function showAction(openingRunning, closingRunning) {
+    if (closingRunning)
+        return "finishCloseThenOpen";
+    if (openingRunning)
+        return "finishOpen";
+    return "open";
+}
+
+function closeAction(openingRunning, closingRunning) {
+    if (openingRunning)
+        return "finishOpenThenClose";
+    if (closingRunning)
+        return "finishClose";
+    return "close";
+}

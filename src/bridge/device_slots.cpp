@@ -1,0 +1,300 @@
+// Device slots: keep the current profile file and the keyboard in step.
+// A set slot writes the profile first and the keyboard second; a get reads
+// either the profile or the keyboard, never both.
+#include "myqquickview.h"
+
+#include "definition_tables.h"
+#include "hid_thread.h"
+
+#include <QtCore/QSettings>
+
+namespace {
+
+constexpr int kColorValues = 21;     // seven colours, r g b
+constexpr int kColorBlock = 64;      // the keyboard's seven-colour block
+constexpr int kMatrixValues = 256;   // 128 positions x 2 bytes
+constexpr int kMatrixHalf = 128;
+constexpr int kPictureValues = 512;  // 128 positions x (mode, r, g, b)
+constexpr int kPicturePlane = 128;
+constexpr uchar kStoreOnly = 255;    // picture option: profile only, no transfer
+
+// The scene's integer conversion: digits convert, anything else gives 0.
+uchar lowByte(const QVariant &value)
+{
+    return uchar(value.toInt());
+}
+
+// The scene's 0..255 scale to the keyboard's 0..63.
+uchar deviceLevel(const QVariant &value)
+{
+    return uchar(value.toInt() / 4);
+}
+
+// A list shorter than the slot reads would send bytes nobody chose.
+bool hasLength(const char *slot, const QVariantList &list, int needed)
+{
+    if (list.size() >= needed)
+        return true;
+    qCDebug(lcBridge) << slot << "refused: got" << list.size() << "values, needs" << needed;
+    return false;
+}
+
+Hid_Thread *deviceEngine(const myQQuickView *view, const char *slot)
+{
+    if (!view->hid)
+        qCDebug(lcBridge) << slot << "without a protocol engine: no command";
+    return view->hid;
+}
+
+QSettings *currentSettings(const myQQuickView *view, const char *slot)
+{
+    QSettings *settings = view->profile(view->currentProfile);
+    if (!settings)
+        qCDebug(lcBridge) << slot << "no settings for profile" << view->currentProfile;
+    return settings;
+}
+
+QVariantList readList(const myQQuickView *view, const char *slot, const QString &key)
+{
+    QSettings *settings = currentSettings(view, slot);
+    if (!settings)
+        return {};
+    return settingsList(settings->value(key));
+}
+
+QVariantList integers(const uchar *bytes, int count, int factor = 1)
+{
+    QVariantList list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list.append(int(bytes[i]) * factor);
+    return list;
+}
+
+QString versionText(ushort version)
+{
+    if (version == 0)
+        return QStringLiteral("unknown");
+    return QStringLiteral("%1.%2")
+        .arg(uint(version >> 8), 2, 16, QLatin1Char('0'))
+        .arg(uint(version & 0xFF), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+} // namespace
+
+void myQQuickView::syncFW()
+{
+    Hid_Thread *device = deviceEngine(this, "syncFW");
+    if (device) {
+        ushort version = 0;
+        device->hid_80H_GetFWVersion(version, kbLayoutType);
+    }
+    // The layout type names the keydefine group; the keyboard's answer is not used.
+    kbLayoutType = 0;
+    if (device)
+        device->hid_A1H_GetCurrentProfile(currentProfile);
+    keyNameMap = buildKeyNameMap();
+}
+
+void myQQuickView::syncLed()
+{
+    Hid_Thread *device = deviceEngine(this, "syncLed");
+    if (!device)
+        return;
+
+    uchar type = 0, brightness = 0, speed = 0, direction = 0, color = 0, bl0 = 0, bl1 = 0;
+    if (device->hid_88H_GetLEDType(type, brightness, speed, direction, color, bl0, bl1)) {
+        if (QSettings *settings = currentSettings(this, "syncLed"))
+            settings->setValue("color/ledType",
+                               QVariantList{int(type), int(brightness), int(speed),
+                                            int(direction), int(color), int(bl0), int(bl1)});
+    }
+
+    uchar block[kColorBlock] = {};
+    if (device->hid_B0H_GetSevenColor(block)) {
+        if (QSettings *settings = currentSettings(this, "syncLed"))
+            settings->setValue("color/color", integers(block, kColorValues, 4));
+    }
+}
+
+void myQQuickView::ui_01H_SetReportRate(uchar rate)
+{
+    // Only the second device entry stores its report rate; it is never sent.
+    if (!hid || hid->currentDevice != 1)
+        return;
+    if (QSettings *settings = currentSettings(this, "ui_01H_SetReportRate"))
+        settings->setValue("sensor/reportRate_R6", int(rate));
+}
+
+void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
+{
+    Hid_Thread *device = deviceEngine(this, "ui_02H_SetKeyboardMode");
+    if (!device)
+        return;
+    // Defined pass-through bytes when the keyboard does not answer.
+    uchar byte1 = 0, byte2 = 0, byte3 = 0;
+    device->hid_82H_GetKeyboardoption(byte1, byte2, byte3);
+    device->hid_02H_SetKeyboardoption(mode, byte2, byte3);
+}
+
+void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
+{
+    if (Hid_Thread *device = deviceEngine(this, "ui_04H_SetButtonSensitivity"))
+        device->hid_04H_SetButtonSensitivity(sens1);
+}
+
+void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
+                                     uchar color, uchar bl0, uchar bl1)
+{
+    if (QSettings *settings = currentSettings(this, "ui_08H_SetLEDType"))
+        settings->setValue("color/ledType",
+                           QVariantList{int(type), int(brightness), int(speed), int(direction),
+                                        int(color), int(bl0), int(bl1)});
+    if (Hid_Thread *device = deviceEngine(this, "ui_08H_SetLEDType"))
+        device->hid_08H_SetLEDType(type, brightness, speed, direction, color, bl0, bl1);
+}
+
+void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
+{
+    if (!hasLength("ui_0C0DH_SetKeyMatrix", src256, kMatrixValues))
+        return;
+
+    if (QSettings *settings = currentSettings(this, "ui_0C0DH_SetKeyMatrix")) {
+        const QString group = QStringLiteral("keydefine%1/").arg(uint(kbLayoutType));
+        for (int m = 0; m < kMatrixValues / 2; ++m)
+            settings->setValue(group + QString::number(m),
+                               QVariantList{src256.at(2 * m), src256.at(2 * m + 1)});
+    }
+
+    uchar matrix[kMatrixValues] = {};
+    for (int i = 0; i < kMatrixValues; ++i)
+        matrix[i] = lowByte(src256.at(i));
+    if (Hid_Thread *device = deviceEngine(this, "ui_0C0DH_SetKeyMatrix")) {
+        device->hid_0CH_SetKeyMatrix_1(matrix);
+        device->hid_0DH_SetKeyMatrix_2(matrix + kMatrixHalf);
+    }
+}
+
+void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384)
+{
+    if (!hasLength("ui_12H_SetUserPicture", src384, kPictureValues))
+        return;
+
+    if (QSettings *settings = currentSettings(this, "ui_12H_SetUserPicture"))
+        settings->setValue(QStringLiteral("userPicture/%1").arg(uint(index)), src384);
+
+    // The pictures not on show are kept in the profile without four transfers each.
+    if (option == kStoreOnly)
+        return;
+    Hid_Thread *device = deviceEngine(this, "ui_12H_SetUserPicture");
+    if (!device)
+        return;
+
+    uchar planes[4][kPicturePlane] = {};
+    for (int m = 0; m < kPicturePlane; ++m) {
+        planes[0][m] = lowByte(src384.at(4 * m));
+        for (int p = 1; p < 4; ++p)
+            planes[p][m] = deviceLevel(src384.at(4 * m + p));
+    }
+    for (int p = 0; p < 4; ++p)
+        device->hid_12H_SetUserPicture(index, uchar(p), planes[p]);
+}
+
+void myQQuickView::ui_13H_SetRecoveryData()
+{
+    if (Hid_Thread *device = deviceEngine(this, "ui_13H_SetRecoveryData"))
+        device->hid_13H_SetRecoveryData();
+}
+
+void myQQuickView::ui_21H_SetCurrentProfile(int profile)
+{
+    currentProfile = uchar(profile);
+    if (Hid_Thread *device = deviceEngine(this, "ui_21H_SetCurrentProfile"))
+        device->hid_21H_SetCurrentProfile(uchar(profile));
+}
+
+void myQQuickView::ui_30H_SetColor(QVariantList src21)
+{
+    if (!hasLength("ui_30H_SetColor", src21, kColorValues))
+        return;
+
+    // Bytes past the colours carry no data; they go out as zeros.
+    uchar block[kColorBlock] = {};
+    for (int i = 0; i < kColorValues; ++i)
+        block[i] = deviceLevel(src21.at(i));
+
+    if (QSettings *settings = currentSettings(this, "ui_30H_SetColor"))
+        settings->setValue("color/color", src21);
+    if (Hid_Thread *device = deviceEngine(this, "ui_30H_SetColor"))
+        device->hid_30H_SetSevenColor(block);
+}
+
+QString myQQuickView::ui_80H_GetFWVersion()
+{
+    ushort version = 0;
+    uchar mode = 0;
+    if (Hid_Thread *device = deviceEngine(this, "ui_80H_GetFWVersion"))
+        device->hid_80H_GetFWVersion(version, mode);
+    return versionText(version);
+}
+
+QVariant myQQuickView::ui_80H_GetHWMode()
+{
+    return QVariant(int(kbLayoutType));
+}
+
+QVariant myQQuickView::ui_81H_GetReportRate()
+{
+    return QVariant(0);
+}
+
+QVariant myQQuickView::ui_82H_GetKeyboardMode()
+{
+    uchar byte1 = 0, byte2 = 0, byte3 = 0;
+    if (Hid_Thread *device = deviceEngine(this, "ui_82H_GetKeyboardMode"))
+        device->hid_82H_GetKeyboardoption(byte1, byte2, byte3);
+    return QVariant(int(byte1));
+}
+
+QVariant myQQuickView::ui_84H_GetButtonSensitivity()
+{
+    uchar sens1 = 0;
+    if (Hid_Thread *device = deviceEngine(this, "ui_84H_GetButtonSensitivity"))
+        device->hid_84H_GetButtonSensitivity(sens1);
+    return QVariant(int(sens1));
+}
+
+QVariantList myQQuickView::ui_88H_GetLEDType()
+{
+    return readList(this, "ui_88H_GetLEDType", QStringLiteral("color/ledType"));
+}
+
+QVariantList myQQuickView::ui_8C8DH_GetKeyMatrix()
+{
+    uchar matrix[kMatrixValues] = {};
+    if (Hid_Thread *device = deviceEngine(this, "ui_8C8DH_GetKeyMatrix")) {
+        device->hid_8CH_GetKeyMatrix_1(matrix);
+        device->hid_8DH_GetKeyMatrix_2(matrix + kMatrixHalf);
+    }
+    return integers(matrix, kMatrixValues);
+}
+
+QVariantList myQQuickView::ui_92H_GetUserPicture(uchar index)
+{
+    const QVariantList picture = readList(this, "ui_92H_GetUserPicture",
+                                          QStringLiteral("userPicture/%1").arg(uint(index)));
+    if (picture.size() == kPictureValues)
+        return picture;
+    return QVariantList(kPictureValues, QVariant(0));
+}
+
+QVariant myQQuickView::ui_A1H_GetCurrentProfile()
+{
+    return QVariant(int(currentProfile));
+}
+
+QVariantList myQQuickView::ui_B0H_GetColor()
+{
+    return readList(this, "ui_B0H_GetColor", QStringLiteral("color/color"));
+}

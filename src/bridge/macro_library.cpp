@@ -1,0 +1,261 @@
+#include "macro_library.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QSettings>
+
+#include <algorithm>
+#include <array>
+
+namespace MacroDialogs {
+std::function<void(const QString &title, const QString &text)> warning;
+} // namespace MacroDialogs
+
+namespace MacroLibrary {
+
+namespace {
+
+const QString kIndexKey = QStringLiteral("config/index");
+const QString kTotalKey = QStringLiteral("config/total");
+const QString kRepeatKey = QStringLiteral("config/repeat");
+const QString kDidKey = QStringLiteral("config/did");
+
+bool ensureDirectory()
+{
+    return QDir().mkpath(kDirectory);
+}
+
+bool isMacroFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+// Anything at the path, even a dangling link, keeps a new file away from it.
+bool isTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// A present value that is not a number counts as missing.
+int intValue(const QSettings &settings, const QString &key, int fallback)
+{
+    const QVariant value = settings.value(key);
+    if (!value.isValid())
+        return fallback;
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok ? number : fallback;
+}
+
+// A file that did not parse is still written over; only a failed write counts.
+bool written(const QSettings &settings)
+{
+    return settings.status() != QSettings::AccessError;
+}
+
+bool writeDefaultConfig(const QString &path, int index)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(kIndexKey, index);
+    settings.setValue(kTotalKey, 0);
+    settings.setValue(kRepeatKey, 1);
+    settings.setValue(kDidKey, -1);
+    settings.sync();
+    return written(settings);
+}
+
+// Byte copy that replaces the target in one step, so that a failed copy
+// leaves the old target whole (and copying a file onto itself is harmless).
+bool copyReplacing(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[16384];
+    for (;;) {
+        const qint64 got = in.read(buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0 || out.write(buffer, got) != got) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+} // namespace
+
+bool isValidName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\')
+           && !name.contains(QStringLiteral("..")) && !name.contains(QChar(u'\0'));
+}
+
+QString filePath(const QString &name)
+{
+    return kDirectory + name + kSuffix;
+}
+
+QString defaultName(int number)
+{
+    return QStringLiteral("Macro. %1").arg(number, 3, 10, QChar(u'0'));
+}
+
+bool exists(const QString &name)
+{
+    return isValidName(name) && isMacroFile(filePath(name));
+}
+
+QStringList entryNames()
+{
+    // Only names ending in exactly ".bin" can be reached through filePath().
+    QStringList names = QDir(kDirectory).entryList(
+        {QStringLiteral("*") + kSuffix},
+        QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Unsorted);
+    // Case-blind order; a plain comparison settles names that differ only in
+    // case, so that the order (and so initMacroIni's choice) is stable.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int blind = a.compare(b, Qt::CaseInsensitive);
+        return blind != 0 ? blind < 0 : a < b;
+    });
+    return names;
+}
+
+QString create()
+{
+    if (!ensureDirectory())
+        return QString();
+    int number = 1;
+    while (isTaken(filePath(defaultName(number))))
+        ++number;
+    const QString name = defaultName(number);
+    return writeDefaultConfig(filePath(name), -1) ? name : QString();
+}
+
+bool remove(const QString &name)
+{
+    if (!isValidName(name) || !isMacroFile(filePath(name)))
+        return false;
+    return QFile::remove(filePath(name));
+}
+
+bool save(const QString &name, const QStringList &lines, int *index)
+{
+    if (index)
+        *index = -1;
+    if (!isValidName(name) || !isMacroFile(filePath(name)))
+        return false;
+    QSettings settings(filePath(name), QSettings::IniFormat);
+    settings.remove(QStringLiteral("macro"));
+    settings.setValue(kTotalKey, int(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        settings.setValue(QStringLiteral("macro/") + QString::number(i), lines.at(i));
+    settings.sync();
+    if (index)
+        *index = intValue(settings, kIndexKey, -1);
+    return written(settings);
+}
+
+QStringList load(const QString &name)
+{
+    if (!isValidName(name) || !isMacroFile(filePath(name)))
+        return {};
+    const QSettings settings(filePath(name), QSettings::IniFormat);
+    const int total = std::clamp(intValue(settings, kTotalKey, 0), 0, kMaxLines);
+    QStringList lines;
+    lines.reserve(total);
+    const QString zero = QStringLiteral("0");
+    for (int i = 0; i < total; ++i)
+        lines.append(settings.value(QStringLiteral("macro/") + QString::number(i), zero).toString());
+    return lines;
+}
+
+QVariantList loadConfig(const QString &name)
+{
+    if (!isValidName(name) || !isMacroFile(filePath(name)))
+        return {};
+    const QSettings settings(filePath(name), QSettings::IniFormat);
+    return {intValue(settings, kIndexKey, -1), intValue(settings, kRepeatKey, 1)};
+}
+
+bool setConfig(const QString &name, const QVariantList &config, std::optional<uint> did)
+{
+    if (config.size() < 2 || !isValidName(name) || !isMacroFile(filePath(name)))
+        return false;
+    QSettings settings(filePath(name), QSettings::IniFormat);
+    settings.setValue(kIndexKey, config.at(0));
+    settings.setValue(kRepeatKey, config.at(1));
+    if (did)
+        settings.setValue(kDidKey, *did);
+    settings.sync();
+    return written(settings);
+}
+
+void init(int maxMacro)
+{
+    maxMacro = std::clamp(maxMacro, 0, 255);
+    ensureDirectory();
+
+    std::array<bool, 256> taken{};
+    QStringList removal;
+    for (const QString &entry : entryNames()) {
+        const QString path = kDirectory + entry;
+        const QSettings settings(path, QSettings::IniFormat);
+        const int index = intValue(settings, kIndexKey, -1);
+        if (index >= 0 && index < maxMacro && !taken[size_t(index)])
+            taken[size_t(index)] = true;
+        else
+            removal.append(path);
+    }
+
+    for (const QString &path : std::as_const(removal)) {
+        qDebug().noquote() << QStringLiteral("REMOVE: \"%1\"").arg(path);
+        QFile::remove(path);
+    }
+
+    // A kept file may carry the default name of a free slot: the slot then
+    // takes the next free name instead of overwriting it.
+    int number = 1;
+    for (int slot = 0; slot < maxMacro; ++slot) {
+        if (taken[size_t(slot)])
+            continue;
+        number = std::max(number, slot + 1);
+        while (isTaken(filePath(defaultName(number))))
+            ++number;
+        writeDefaultConfig(filePath(defaultName(number)), slot);
+        ++number;
+    }
+}
+
+bool importFrom(const QString &name, const QString &source)
+{
+    if (source.isEmpty() || !isValidName(name) || !isMacroFile(filePath(name)))
+        return false;
+    return copyReplacing(source, filePath(name));
+}
+
+bool exportTo(const QString &name, const QString &target)
+{
+    if (target.isEmpty() || !isValidName(name) || !isMacroFile(filePath(name)))
+        return false;
+    return copyReplacing(filePath(name), target);
+}
+
+bool rename(const QString &oldName, const QString &newName)
+{
+    if (!isValidName(oldName) || !isValidName(newName) || !isMacroFile(filePath(oldName)))
+        return false;
+    if (isTaken(filePath(newName)))
+        return false;
+    return QFile::rename(filePath(oldName), filePath(newName));
+}
+
+} // namespace MacroLibrary

@@ -1,0 +1,182 @@
+// Macro slots: the macro library files, the macro encoding and the upload of
+// a macro into one of the keyboard's macro slots.
+#include "myqquickview.h"
+
+#include "file_dialogs.h"
+#include "hid_thread.h"
+#include "macro_encoding.h"
+#include "macro_library.h"
+
+#include <QtCore/QStandardPaths>
+#include <QtWidgets/QMessageBox>
+
+namespace {
+
+// Names reach file paths: one that could leave the macro directory is refused.
+bool acceptName(const char *slot, const QString &name)
+{
+    if (MacroLibrary::isValidName(name))
+        return true;
+    qCDebug(lcBridge) << slot << "refused the macro name" << name;
+    return false;
+}
+
+QString desktop()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+// Message strings are empty until a language is loaded.
+QString messageString(const QStringList &strings, int index)
+{
+    return index < strings.size() ? strings.at(index) : QString();
+}
+
+void showTooLongWarning(const QString &title, const QString &text)
+{
+    if (MacroDialogs::warning) {
+        MacroDialogs::warning(title, text);
+        return;
+    }
+    QMessageBox::warning(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+} // namespace
+
+void myQQuickView::initMacroIni(uchar maxMacro)
+{
+    MacroLibrary::init(maxMacro);
+}
+
+QVariant myQQuickView::createMacroIni()
+{
+    const QString name = MacroLibrary::create();
+    if (name.isEmpty())
+        qCDebug(lcBridge) << "createMacroIni: could not write a new macro file";
+    return QVariant(name);
+}
+
+QVariant myQQuickView::deleteMacroIni(QVariant name)
+{
+    const QString text = name.toString();
+    if (!acceptName("deleteMacroIni", text))
+        return QVariant(false);
+    return QVariant(MacroLibrary::remove(text));
+}
+
+QStringList myQQuickView::getMacroIniNames()
+{
+    return MacroLibrary::entryNames();
+}
+
+QVariant myQQuickView::saveMacroIni(QVariant name, QStringList macros)
+{
+    const QString text = name.toString();
+    if (!acceptName("saveMacroIni", text))
+        return QVariant(false);
+    int index = -1;
+    if (!MacroLibrary::save(text, macros, &index))
+        return QVariant(false);
+    if (index >= MacroLibrary::kFirstUploadSlot && index <= MacroLibrary::kLastUploadSlot)
+        ui_10H_SetMacroKey(QVariant(index), QVariant(text));
+    return QVariant(true);
+}
+
+QStringList myQQuickView::loadMacroIni(QVariant name)
+{
+    const QString text = name.toString();
+    if (!acceptName("loadMacroIni", text))
+        return {};
+    return MacroLibrary::load(text);
+}
+
+QVariantList myQQuickView::loadMacroIniConfig(QVariant name)
+{
+    const QString text = name.toString();
+    if (!acceptName("loadMacroIniConfig", text))
+        return {};
+    return MacroLibrary::loadConfig(text);
+}
+
+void myQQuickView::setMacroIniConfig(QVariant name, QVariantList config)
+{
+    const QString text = name.toString();
+    if (!acceptName("setMacroIniConfig", text))
+        return;
+    if (config.size() < 2) {
+        qCDebug(lcBridge) << "setMacroIniConfig refused: got" << config.size()
+                          << "values, needs 2";
+        return;
+    }
+    std::optional<uint> did;
+    if (hid)
+        did = uint(hid->currentDevice);
+    MacroLibrary::setConfig(text, config, did);
+}
+
+void myQQuickView::loadMacroIniFromFile(QVariant name)
+{
+    const QString text = name.toString();
+    if (!acceptName("loadMacroIniFromFile", text))
+        return;
+    // Nothing to import into: no reason to ask for a file.
+    if (!MacroLibrary::exists(text))
+        return;
+    const QString source =
+        FileDialogs::getOpenFileName(this, tr("Open File"), desktop(), tr("Macro(*.mc)"));
+    if (source.isEmpty())
+        return;
+    if (!MacroLibrary::importFrom(text, source))
+        qCDebug(lcBridge) << "loadMacroIniFromFile: could not import" << source;
+}
+
+void myQQuickView::saveMacroIniToFile(QVariant name)
+{
+    const QString text = name.toString();
+    if (!acceptName("saveMacroIniToFile", text))
+        return;
+    if (!MacroLibrary::exists(text))
+        return;
+    const QString target =
+        FileDialogs::getSaveFileName(this, tr("Save File"), desktop(), tr("Macro(*.mc)"));
+    if (target.isEmpty())
+        return;
+    if (!MacroLibrary::exportTo(text, target))
+        qCDebug(lcBridge) << "saveMacroIniToFile: could not export to" << target;
+}
+
+void myQQuickView::renameMacroIniFile(QVariant oldName, QVariant newName)
+{
+    const QString from = oldName.toString();
+    const QString to = newName.toString();
+    if (!acceptName("renameMacroIniFile", from) || !acceptName("renameMacroIniFile", to))
+        return;
+    if (!MacroLibrary::rename(from, to))
+        qCDebug(lcBridge) << "renameMacroIniFile: could not rename" << from << "to" << to;
+}
+
+QList<uchar> myQQuickView::macroIncode(QStringList macros)
+{
+    return MacroEncoding::encode(macros, keyNameMap);
+}
+
+void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
+{
+    const QString text = name.toString();
+    if (!acceptName("ui_10H_SetMacroKey", text))
+        return;
+    const uchar slot = uchar(macroId.toInt());
+    const QList<uchar> encoded = macroIncode(loadMacroIni(text));
+    if (encoded.size() > MacroEncoding::kBlockSize) {
+        showTooLongWarning(tr("%1").arg(messageString(messageStrings, 0)),
+                           tr("%1").arg(messageString(messageStrings, 1)));
+        qCDebug(lcBridge) << "ui_10H_SetMacroKey: macro" << text << "encodes to"
+                          << encoded.size() << "bytes; sent cut to the block";
+    }
+    const MacroEncoding::Block block = MacroEncoding::toBlock(encoded);
+    if (!hid) {
+        qCDebug(lcBridge) << "ui_10H_SetMacroKey without a protocol engine: no command";
+        return;
+    }
+    hid->hid_10H_SetMacroKey(slot, block.data());
+}

@@ -1,0 +1,51 @@
+// Custom background picture and skins: the picture the user picks for the
+// window's background, and whether there is a choice of skins.
+#include "file_dialogs.h"
+#include "myqquickview.h"
+#include "skin_dialogs.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
+#include <QtWidgets/QMessageBox>
+
+namespace {
+
+void showWarning(const QString &title, const QString &text)
+{
+    if (SkinDialogs::warning) {
+        SkinDialogs::warning(title, text);
+        return;
+    }
+    QMessageBox::warning(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+} // namespace
+
+QString myQQuickView::getCustomFilePath()
+{
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString path =
+        FileDialogs::getOpenFileName(this, tr("Open File"), start, tr("Image Files(*.png)"));
+    if (path.isEmpty())
+        return path;
+
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        file.close();
+        return path;
+    }
+    // The texts are empty until a language has been loaded: then the warning
+    // shows an empty title and the bare path.
+    qCDebug(lcBridge) << "getCustomFilePath: cannot read" << path << file.errorString();
+    showWarning(tr("%1").arg(messageStrings.value(2)),
+                QStringLiteral("%1%2").arg(messageStrings.value(3), path));
+    return QString();
+}
+
+bool myQQuickView::getIsSkinShow()
+{
+    const QStringList skins = QDir(QStringLiteral("./modules/img"))
+                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    return skins.size() > 1;
+}

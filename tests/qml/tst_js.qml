@@ -1,0 +1,216 @@
+import QtQuick
+import QtTest
+import "../../modules/qml/js/shell.js" as Shell
+import "../../modules/qml/js/controls.js" as Controls
+import "../../modules/qml/js/keycodes.js" as KeyCodes
+import "../../modules/qml/js/strings.js" as Strings
+
+// The scene's pure libraries, called directly.
+TestCase {
+    name: "Libraries"
+
+    function test_pictureAddresses_data() {
+        return [
+            { tag: "top level", skin: 1, dir: "", file: "background.png",
+              url: "file:modules/img/skin1/background.png" },
+            { tag: "in a directory", skin: 2, dir: "list_fn", file: "fnMacro_1.png",
+              url: "file:modules/img/skin2/list_fn/fnMacro_1.png" },
+        ];
+    }
+
+    function test_pictureAddresses(data) {
+        compare(Shell.picture(data.skin, data.dir, data.file), data.url);
+    }
+
+    function test_profileLabelsHaveTwoDigitsFromOne_data() {
+        return [
+            { tag: "first", index: 0, label: "P01" },
+            { tag: "ninth", index: 8, label: "P09" },
+            { tag: "tenth", index: 9, label: "P10" },
+        ];
+    }
+
+    function test_profileLabelsHaveTwoDigitsFromOne(data) {
+        compare(Shell.profileLabel(data.index), data.label);
+    }
+
+    function test_contextMenuOpensLeftOfPointerAndOneRowLowerPerProfile() {
+        var p1 = Shell.contextMenuPos(1, 30, 12, 45);
+        var p3 = Shell.contextMenuPos(3, 30, 12, 45);
+        compare(p1.x, 30 - 45);
+        compare(p1.y, 26 + 12 + 85);
+        compare(p3.x, p1.x);
+        compare(p3.y - p1.y, 52);
+        compare(Shell.contextMenuPos(0, 0, 0, 45).y, 85);
+    }
+
+    // index, out slide's index and the two slides' states -> action
+    function test_pageSwitchDecisions_data() {
+        return [
+            { tag: "out slide runs: finish it", outRun: true, inRun: false, index: 2, outIndex: 1, action: "finishOut" },
+            { tag: "out runs even while in runs", outRun: true, inRun: true, index: -1, outIndex: 1, action: "finishOut" },
+            { tag: "in slide runs: finish it", outRun: false, inRun: true, index: 3, outIndex: 0, action: "finishIn" },
+            { tag: "deselect slides out", outRun: false, inRun: false, index: -1, outIndex: 2, action: "slideOut" },
+            { tag: "nothing shown: slide in", outRun: false, inRun: false, index: 0, outIndex: -1, action: "slideIn" },
+            { tag: "another page: slide out first", outRun: false, inRun: false, index: 3, outIndex: 1, action: "slideOut" },
+        ];
+    }
+
+    function test_pageSwitchDecisions(data) {
+        compare(Shell.pageShowAction(data.outRun, data.inRun, data.index, data.outIndex), data.action);
+    }
+
+    function test_openAndCloseDecisions_data() {
+        return [
+            { tag: "show, idle", op: "show", opening: false, closing: false, action: "open" },
+            { tag: "show while opening", op: "show", opening: true, closing: false, action: "finishOpen" },
+            { tag: "show while closing", op: "show", opening: false, closing: true, action: "finishCloseThenOpen" },
+            { tag: "close, idle", op: "close", opening: false, closing: false, action: "close" },
+            { tag: "close while opening", op: "close", opening: true, closing: false, action: "finishOpenThenClose" },
+            { tag: "close while closing", op: "close", opening: false, closing: true, action: "finishClose" },
+        ];
+    }
+
+    function test_openAndCloseDecisions(data) {
+        var f = data.op === "show" ? Shell.showAction : Shell.closeAction;
+        compare(f(data.opening, data.closing), data.action);
+    }
+
+    function test_sliderIndexFromReleasePosition_data() {
+        return [
+            { tag: "far left", x: 0, min: 0, index: 0 },
+            { tag: "left of the control", x: -30, min: 0, index: 0 },
+            { tag: "exactly one step", x: 20, min: 0, index: 1 },
+            { tag: "just past one step", x: 21, min: 0, index: 2 },
+            { tag: "middle", x: 70, min: 0, index: 4 },
+            { tag: "far right", x: 140, min: 0, index: 7 },
+            { tag: "right of the control", x: 300, min: 0, index: 7 },
+            { tag: "min 1 at far left", x: 0, min: 1, index: 1 },
+            { tag: "min 1 past it", x: 41, min: 1, index: 3 },
+        ];
+    }
+
+    function test_sliderIndexFromReleasePosition(data) {
+        compare(Controls.sliderIndexAt(data.x, data.min), data.index);
+    }
+
+    function test_sliderSegmentsLitUpToIndex() {
+        var lit = [];
+        for (var k = 1; k <= 7; ++k)
+            lit.push(Controls.segmentLit(k, 3));
+        compare(lit, [true, true, true, false, false, false, false]);
+    }
+
+    function test_optionsTextUsesStringOne() {
+        compare(Controls.optionsText(Strings.defaultStrings()), "【 OPTIONS 】");
+        compare(Controls.optionsText(["Arial", "OPCIONES"]), "【 OPCIONES 】");
+        compare(Controls.optionsText([]), "【  】");
+    }
+
+    function test_validIndex_data() {
+        return [
+            { tag: "none", index: -1, count: 3, valid: false },
+            { tag: "first", index: 0, count: 3, valid: true },
+            { tag: "last", index: 2, count: 3, valid: true },
+            { tag: "past the end", index: 3, count: 3, valid: false },
+            { tag: "empty list", index: 0, count: 0, valid: false },
+        ];
+    }
+
+    function test_validIndex(data) {
+        compare(Controls.isValidIndex(data.index, data.count), data.valid);
+    }
+
+    function test_dropdownSlideTimeGrowsWithRows() {
+        compare(Controls.dropdownSlideDuration(800, 0), 80);
+        compare(Controls.dropdownSlideDuration(800, 4), 240);
+        compare(Controls.dropdownSlideDuration(10, 2), 2);
+    }
+
+    // contentY, dy, bar top, bar height, list height, max contentY -> contentY
+    function test_scrollBarDrag_data() {
+        return [
+            { tag: "down inside", c: 10, dy: 5, barY: 10, barH: 50, h: 199, max: 100, out: 15 },
+            { tag: "up inside", c: 10, dy: -4, barY: 10, barH: 50, h: 199, max: 100, out: 6 },
+            { tag: "down with bar at the bottom", c: 100, dy: 5, barY: 150, barH: 50, h: 199, max: 100, out: 100 },
+            { tag: "up with bar above the top", c: 0, dy: -5, barY: -1, barH: 50, h: 199, max: 100, out: 0 },
+            { tag: "never past the end", c: 98, dy: 9, barY: 140, barH: 50, h: 199, max: 100, out: 100 },
+            { tag: "never above the start", c: 2, dy: -9, barY: 1, barH: 50, h: 199, max: 100, out: 0 },
+        ];
+    }
+
+    function test_scrollBarDrag(data) {
+        compare(Controls.scrollBarDrag(data.c, data.dy, data.barY, data.barH, data.h, data.max), data.out);
+    }
+
+    function test_keyNamesPairOverTheShorterListAndLaterPairsWin() {
+        var maps = KeyCodes.buildCodeMaps(["A", "B", "C"], [4, 5]);
+        compare(KeyCodes.lookup(maps.code2str, 4), "A");
+        compare(KeyCodes.lookup(maps.str2code, "B"), 5);
+        compare(KeyCodes.lookup(maps.str2code, "C"), undefined);
+
+        var dup = KeyCodes.buildCodeMaps(["Enter", "Return", "Enter"], ["40", "40", "88"]);
+        compare(KeyCodes.lookup(dup.code2str, 40), "Return");
+        compare(KeyCodes.lookup(dup.str2code, "Enter"), 88);
+    }
+
+    function test_missingKeysAreUndefinedEvenForObjectNames() {
+        var maps = KeyCodes.buildCodeMaps(["A"], [4]);
+        compare(KeyCodes.lookup(maps.str2code, "toString"), undefined);
+        compare(KeyCodes.lookup(maps.str2code, "constructor"), undefined);
+        compare(KeyCodes.lookup(maps.code2str, 99), undefined);
+        compare(KeyCodes.lookup(maps.code2str, undefined), undefined);
+    }
+
+    function test_matrixMapsFromTheHardwareDefinition() {
+        var hw = [2, 128, 10, 20, 1, "Esc", 0, 41, 40, 20, 1, "F1", 1, 58];
+        var maps = KeyCodes.buildMatrixMaps(hw);
+        compare(KeyCodes.lookup(maps.code2matrix, 41), 0);
+        compare(KeyCodes.lookup(maps.code2matrix, 58), 1);
+        compare(KeyCodes.lookup(maps.matrix2code, 1), 58);
+        compare(KeyCodes.lookup(maps.matrix2code, 2), undefined);
+        // A definition shorter than its count stops at the last whole key.
+        var cut = KeyCodes.buildMatrixMaps([2, 128, 10, 20, 1, "Esc", 0, 41, 40]);
+        compare(KeyCodes.lookup(cut.code2matrix, 41), 0);
+        compare(KeyCodes.lookup(cut.matrix2code, 1), undefined);
+    }
+
+    function test_mouseButtonNames() {
+        var maps = KeyCodes.buildMouseMaps();
+        var names = [];
+        for (var code = 0xF0; code <= 0xF4; ++code)
+            names.push(maps.code2str[code]);
+        compare(names, ["MS-L", "MS-R", "MS-M", "MS-B4", "MS-B5"]);
+        compare(maps.str2code["MS-B5"], 0xF4);
+        compare(maps.code2str[0xF5], undefined);
+    }
+
+    function test_logByteGivesLowestSetBit_data() {
+        return [
+            { tag: "none", b: 0, pos: 0 },
+            { tag: "bit 0", b: 1, pos: 1 },
+            { tag: "bit 7", b: 0x80, pos: 8 },
+            { tag: "lowest of several", b: 0x0C, pos: 3 },
+            { tag: "only the low byte counts", b: 0x100, pos: 0 },
+        ];
+    }
+
+    function test_logByteGivesLowestSetBit(data) {
+        compare(KeyCodes.logByte(data.b), data.pos);
+    }
+
+    function test_defaultStrings() {
+        var s = Strings.defaultStrings();
+        compare(s.length, 115);
+        compare(s[0], "Arial");
+        compare(s[1], "OPTIONS");
+        compare(s[74], "KEY");
+        compare(s[86], "SENSOR");
+        compare(s[112], "RENAME");
+        compare(s[113], "ALL RESET");
+        compare(s[114], "ALL SAVE");
+        // Each call gives its own copy.
+        s[1] = "changed";
+        compare(Strings.defaultStrings()[1], "OPTIONS");
+    }
+}

@@ -1,0 +1,637 @@
+import QtQuick
+import QtTest
+
+// The scene as the program loads it (from the resources), with the fakes of
+// ui_View and ui_Ctl. `journal` holds their calls in order, with the lines of
+// the page frames that are not built yet.
+Item {
+    id: root
+    width: 1000
+    height: 600
+
+    readonly property var sceneFiles: [
+        "main.qml",
+        "basic/BusyIndicator.qml", "basic/Environment.qml", "basic/Environment_Decoration.qml",
+        "basic/Menu_Down.qml", "basic/Menu_Func.qml", "basic/Menu_Prof.qml", "basic/Menu_Up.qml",
+        "basic/Page_Globalsetting.qml",
+        "common/Button_2state.qml", "common/Checkbox.qml", "common/DropdownList.qml",
+        "common/FileList.qml", "common/FileListButton.qml", "common/Slider.qml",
+        "R5/KeyCodeString.qml", "R5/Main_R5.qml", "R5/Page_BackLighting.qml", "R5/Page_Color.qml",
+        "R5/Page_Keydefine.qml", "R5/Page_Macro.qml",
+    ]
+
+    readonly property var pageReload: [
+        "Page_Keydefine.initUI(false, none)", "syncLed()", "Page_Color.initUI(false, none)",
+        "Page_BackLighting.initUI", "Page_Color.playEffect(false)",
+    ]
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        id: sceneTest
+        name: "Scene"
+        when: windowShown
+
+        property var component: null
+        property var scene: null
+
+        function initTestCase() {
+            journal.captureMessages();
+            component = Qt.createComponent("qrc:/modules/qml/main.qml");
+            compare(component.status, Component.Ready, component.errorString());
+        }
+
+        function cleanupTestCase() {
+            journal.releaseMessages();
+        }
+
+        function init() {
+            ui_View.restoreDefaults();
+            scene = createTemporaryObject(component, root);
+            verify(scene !== null);
+            journal.clear();
+        }
+
+        function item(name) {
+            var found = findChild(scene, name);
+            verify(found !== null, "no " + name);
+            return found;
+        }
+
+        function spy(target, signalName) {
+            return createTemporaryObject(spyComponent, root, { target: target, signalName: signalName });
+        }
+
+        // Initialised and opened quickly, with the page area in place; then
+        // animations take `speed`.
+        function start(speed) {
+            scene.animation_speed = 10;
+            scene.initUI();
+            scene.run();
+            var page = item("fkPage");
+            tryVerify(function() { return page.visible && !page.inSlide.running; });
+            scene.animation_speed = speed;
+            journal.clear();
+        }
+
+        function fnButton(i) { return item("fnButton" + i); }
+        function profileButton(i) { return item("profileButton" + i); }
+
+        function withoutSounds(entries) {
+            return entries.filter(function(e) { return e.indexOf("playMedia_Index") !== 0; });
+        }
+
+        function test_resourcesHoldEverySceneFileOfTheSourceTree() {
+            compare(sceneResourceFiles, sceneSourceFiles);
+            for (var i = 0; i < root.sceneFiles.length; ++i)
+                verify(sceneResourceFiles.indexOf(root.sceneFiles[i]) >= 0, root.sceneFiles[i]);
+        }
+
+        function test_everySceneFileLoadsFromTheResources_data() {
+            return sceneResourceFiles.filter(function(f) { return /\.qml$/.test(f); })
+                                     .map(function(f) { return { tag: f, file: f }; });
+        }
+
+        function test_everySceneFileLoadsFromTheResources(data) {
+            var c = Qt.createComponent("qrc:/modules/qml/" + data.file);
+            compare(c.status, Component.Ready, c.errorString());
+        }
+
+        function test_sceneIsBuiltHiddenWithDefaultLook() {
+            compare(scene.visible, false);
+            compare(scene.width, 1000);
+            compare(scene.height, 600);
+            compare(scene.globalSetting_size, 11);
+            verify(Qt.colorEqual(scene.globalSetting_color, "#FF00FFFF"));
+            verify(Qt.colorEqual(scene.globalSetting_color_enable, "#FFAAAAAA"));
+            verify(Qt.colorEqual(scene.globalSetting_color_disable, "#80FFFFFF"));
+            compare(scene.animation_speed, 800);
+            compare(scene.globalSetting_stringList.length, 115);
+            compare(scene.globalSetting_stringList[113], "ALL RESET");
+            compare(scene.globalSetting_fontFamily, "Arial");
+            compare(scene.skin_No, 1);
+            compare(scene.isCustomBackground, false);
+            compare(String(scene.sourceCustomBackground), "");
+            verify(/^https:\/\//.test(scene.globalSetting_url));
+            compare(item("envItem").opacity, 0);
+            compare(item("envDecorationItem").opacity, 0);
+            compare(item("upItem").y, -600);
+            compare(item("downItem").y, 600);
+            compare(item("logoWeb_img").y, 270);
+            compare(item("fnItem").visible, false);
+            compare(item("pfItem").visible, false);
+            compare(item("fkPage").visible, false);
+            compare(item("fkGlobalsetting").visible, false);
+            compare(item("fnItem").currentIndex, -1);
+        }
+
+        function test_picturesOfTheCurrentSkin_data() {
+            var t = [
+                ["sourceBackground", "background.png"],
+                ["sourceFrameBackground", "frame/frameBackground.png"],
+                ["sourceDecoration1", "frame/decoration1.png"],
+                ["sourceDecoration2", "frame/decoration2.png"],
+                ["sourceAS0", "list_up/applicationSetting_0.png"],
+                ["sourceAS1", "list_up/applicationSetting_1.png"],
+                ["sourceAM0", "list_up/applicationMinimize_0.png"],
+                ["sourceAM1", "list_up/applicationMinimize_1.png"],
+                ["sourceListUpContainer", "list_up/listUpContainer.png"],
+                ["sourceListDnContainer", "list_dn/listDnContainer.png"],
+                ["sourceListPfContainer", "list_pf/listPfContainer.png"],
+                ["sourceFW0", "list_pf/profileFW_0.png"],
+                ["sourceFW1", "list_pf/profileFW_1.png"],
+                ["sourceListFnBtn_0", "list_fn/listFnBtn_0.png"],
+                ["sourceListFnBtn_1", "list_fn/listFnBtn_1.png"],
+                ["sourceGlobalsettingBackground", "list_center/globalsettingBackground.png"],
+                ["sourceFnColorBackground", "list_center/fnColorBackground.png"],
+                ["sourceFnKeydefineBackground", "list_center/fnKeydefineBackground.png"],
+                ["sourceFnCommonBackground", "list_center/fnCommonBackground.png"],
+                ["sourceSlider", "common/slider_BASE.png"],
+                ["sourceLine", "common/draw_line.png"],
+                ["sourceInputValue", "common/draw_inputValue.png"],
+                ["sourcePaletteIndex", "common/draw_paletteIndex.png"],
+                ["sourceCHK0", "common/checkbox_0.png"],
+                ["sourceCHK1", "common/checkbox_1.png"],
+                ["sourcePalette", "common/draw_palette.png"],
+                ["sourceReset0", "common/reset_0.png"],
+                ["sourceReset1", "common/reset_1.png"],
+                ["sourceApply0", "common/apply_0.png"],
+                ["sourceApply1", "common/apply_1.png"],
+                ["sourceFram2btn", "common/fram_2btn.png"],
+                ["sourceAdd0", "common/add_0.png"],
+                ["sourceAdd1", "common/add_1.png"],
+                ["sourceDelete0", "common/delete_0.png"],
+                ["sourceDelete1", "common/delete_1.png"],
+                ["sourceRecord0", "common/record_0.png"],
+                ["sourceRecord1", "common/record_1.png"],
+                ["sourceStop0", "common/stop_0.png"],
+                ["sourceStop1", "common/stop_1.png"],
+                ["sourceSolidDelete0", "common/solid-delete_0.png"],
+                ["sourceSolidDelete1", "common/solid-delete_1.png"],
+                ["sourceSolidCut0", "common/solid-cut_0.png"],
+                ["sourceSolidCut1", "common/solid-cut_1.png"],
+                ["sourceSolidPaste0", "common/solid-paste_0.png"],
+                ["sourceSolidPaste1", "common/solid-paste_1.png"],
+                ["sourceSolidCopy0", "common/solid-copy_0.png"],
+                ["sourceSolidCopy1", "common/solid-copy_1.png"],
+                ["sourceSliderFiller0", "common/slider_FILLER_0.png"],
+                ["sourceSliderFiller1", "common/slider_FILLER_1.png"],
+                ["sourceBtnFileListFrame", "common/btnFileListFrame.png"],
+                ["sourceBtnFrame", "common/btnFrame.png"],
+            ];
+            return [{ tag: "all", table: t }];
+        }
+
+        function test_picturesOfTheCurrentSkin(data) {
+            var t = data.table;
+            for (var i = 0; i < t.length; ++i)
+                compare(String(scene[t[i][0]]), "file:modules/img/skin1/" + t[i][1], t[i][0]);
+            item("Page_Globalsetting").skin_No = 2;
+            for (var j = 0; j < t.length; ++j)
+                compare(String(scene[t[j][0]]), "file:modules/img/skin2/" + t[j][1], t[j][0]);
+        }
+
+        function test_backgroundIsTheUsersPictureWhenChosen() {
+            var background = item("background");
+            compare(String(background.source), "file:modules/img/skin1/background.png");
+            scene.sourceCustomBackground = "image://test/1000x600/red";
+            item("Page_Globalsetting").isCustomBackground = true;
+            compare(String(background.source), "image://test/1000x600/red");
+            item("Page_Globalsetting").isCustomBackground = false;
+            compare(String(background.source), "file:modules/img/skin1/background.png");
+        }
+
+        function test_initUICallsBridgeAndPagesInOrder() {
+            scene.initUI();
+            compare(journal.entries, [
+                "Page_Globalsetting.initUI",
+                "loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
+                "ui_A1H_GetCurrentProfile()",
+                "Page_Keydefine.initUI(true, 14)",
+                "Page_Macro.initUI",
+                "syncLed()",
+                "Page_Color.initUI(true, 14)",
+                "Page_BackLighting.initUI",
+            ]);
+        }
+
+        function test_initUIBuildsProfileButtonsAndKeyNames() {
+            ui_View.maxProfile = 10;
+            ui_View.currentProfile = 9;
+            scene.initUI();
+            var pf = item("pfItem");
+            compare(pf.currentIndex, 9);
+            compare(profileButton(0).label, "P01");
+            compare(profileButton(9).label, "P10");
+            compare(findChild(scene, "profileButton10"), null);
+            var names = item("main_R5").keyCodeString;
+            compare(names.keycodeTostr(41), "Esc");
+            compare(names.strTokeycode("F1"), 58);
+            compare(names.keycodeTomatrix(58), 1);
+            compare(names.matrixTokeycode(0), 41);
+            compare(names.keycodeTostr(99), undefined);
+            compare(names.mousecodeTostr(0xF2), "MS-M");
+        }
+
+        function test_noProfilesLeavesTheProfileMenuEmpty() {
+            ui_View.maxProfile = 0;
+            scene.initUI();
+            compare(findChild(scene, "profileButton0"), null);
+        }
+
+        function test_runPlaysTheOpeningAndTheDeviceAnimation() {
+            scene.animation_speed = 10;
+            scene.initUI();
+            journal.clear();
+            scene.run();
+            tryCompare(scene, "visible", true);
+            compare(journal.entries[0], "playMedia_Index(1)");
+            var page = item("fkPage");
+            tryVerify(function() { return page.visible && !page.inSlide.running; });
+            compare(item("logoWeb_img").opacity, 1);
+            compare(item("logoWeb_img").y, 4);
+            compare(item("envItem").opacity, 1);
+            compare(item("envDecorationItem").opacity, 1);
+            tryCompare(item("upItem"), "y", 0);
+            tryCompare(item("downItem"), "y", 600 - item("downItem").height);
+            compare(item("fnItem").visible, true);
+            compare(item("pfItem").visible, true);
+            compare(item("fnItem").x, 8);
+            compare(item("pfItem").x, 1000 - item("pfItem").width - 8);
+            // No function is chosen at start: the page area slides in empty.
+            compare(page.curID, -1);
+            compare(item("pageHost").x, 0);
+            verify(!item("Page_Keydefine").visible && !item("Page_Macro").visible
+                   && !item("Page_Color").visible && !item("Page_BackLighting").visible);
+        }
+
+        function test_pageSlidesOutBeforeTheNextSlidesIn() {
+            start(800);
+            var page = item("fkPage");
+            mouseClick(fnButton(1));
+            compare(journal.entries, ["playMedia_Index(2)"]);
+            compare(page.curID, 1);
+            verify(page.inSlide.running);
+            tryVerify(function() { return !page.inSlide.running; });
+            compare(item("Page_Macro").visible, true);
+
+            mouseClick(fnButton(3));
+            verify(page.outSlide.running);
+            compare(page.curID, 1);
+            tryCompare(page, "curID", 3);
+            verify(page.inSlide.running);
+            compare(item("Page_Macro").visible, false);
+            compare(item("Page_BackLighting").visible, true);
+            tryVerify(function() { return !page.inSlide.running; });
+            compare(item("pageHost").x, 0);
+        }
+
+        function test_clickDuringTheInSlideFinishesIt() {
+            start(2000);
+            var page = item("fkPage");
+            mouseClick(fnButton(0));
+            verify(page.inSlide.running);
+            mouseClick(fnButton(2));
+            verify(!page.inSlide.running && !page.outSlide.running);
+            compare(page.curID, 2);
+            compare(item("pageHost").x, 0);
+            compare(item("fnItem").currentIndex, 2);
+            // The page now showing slides out before the next comes in.
+            mouseClick(fnButton(1));
+            verify(page.outSlide.running);
+            compare(page.curID, 2);
+            tryCompare(page, "curID", 1);
+        }
+
+        function test_clickDuringTheOutSlideFinishesItAndGoesOn() {
+            start(2000);
+            var page = item("fkPage");
+            mouseClick(fnButton(1));
+            tryVerify(function() { return !page.inSlide.running; });
+            mouseClick(fnButton(3));
+            verify(page.outSlide.running);
+            mouseClick(fnButton(2));
+            verify(!page.outSlide.running);
+            compare(page.curID, 2);
+            verify(page.inSlide.running);
+            tryVerify(function() { return !page.inSlide.running; });
+            compare(item("Page_Color").visible, true);
+        }
+
+        function test_clickDuringTheFirstSlideInThenSwitchingSlidesOut() {
+            // A quick opening; the device animation and the first slide slow.
+            var fn = item("fnItem");
+            fn.visibleChanged.connect(function() { if (fn.visible) scene.animation_speed = 800; });
+            scene.animation_speed = 10;
+            scene.initUI();
+            scene.run();
+            var page = item("fkPage");
+            tryVerify(function() { return page.visible; }, 3000);
+            verify(page.inSlide.running);
+            mouseClick(fnButton(1));
+            compare(page.curID, 1);
+            verify(!page.inSlide.running);
+            mouseClick(fnButton(2));
+            verify(page.outSlide.running);
+            compare(page.curID, 1);
+        }
+
+        function test_selectedFunctionClickedTwiceHidesThenShowsThePage() {
+            start(10);
+            var page = item("fkPage");
+            mouseClick(fnButton(0));
+            tryVerify(function() { return !page.inSlide.running; });
+            compare(page.curID, 0);
+            mouseClick(fnButton(0));
+            compare(item("fnItem").currentIndex, -1);
+            tryCompare(page, "curID", -1);
+            verify(!page.inSlide.running);
+            compare(item("Page_Keydefine").visible, false);
+            mouseClick(fnButton(0));
+            compare(page.curID, 0);
+            compare(item("fnItem").currentIndex, 0);
+            tryVerify(function() { return !page.inSlide.running; });
+            compare(item("Page_Keydefine").visible, true);
+        }
+
+        function test_colourAndBackLightingPagesFollowTheirVisibility() {
+            scene.initUI();
+            start(10);
+            var page = item("fkPage");
+            mouseClick(fnButton(2));
+            compare(journal.only(["Page_"]), ["Page_Color.playEffect(true)"]);
+            journal.clear();
+            mouseClick(fnButton(3));
+            tryCompare(page, "curID", 3);
+            // The two pages change visibility together, in no set order.
+            compare(journal.only(["Page_"]).sort(), ["Page_BackLighting.syncColor", "Page_Color.playEffect(false)"]);
+        }
+
+        function test_profileClickSwitchesThenPagesReload() {
+            start(10);
+            var changed = spy(item("pfItem"), "indexChanged_btn");
+            mouseClick(profileButton(2));
+            compare(item("pfItem").currentIndex, 2);
+            compare(changed.count, 1);
+            compare(journal.entries, ["ui_21H_SetCurrentProfile(2)"].concat(root.pageReload));
+            journal.clear();
+            mouseClick(profileButton(2));
+            compare(journal.entries, []);
+            compare(changed.count, 1);
+        }
+
+        function test_profileContextMenuOpensAtThePointer() {
+            start(10);
+            var menu = item("contextMenu");
+            mouseClick(profileButton(0), 30, 12, Qt.RightButton);
+            verify(menu.visible);
+            var first = menu.y;
+            var corner = menu.mapToItem(profileButton(0), menu.width, 0);
+            compare(corner.x, 30);
+            compare(corner.y, 12);
+            tryCompare(menu, "opacity", 1);
+
+            mouseClick(profileButton(2), 30, 12, Qt.RightButton);
+            compare(menu.y - first, 52);
+            compare(item("pfItem").currentIndex, 1);
+            compare(journal.entries, []);
+        }
+
+        function test_profileContextMenuEntries_data() {
+            var reload = ["ui_21H_SetCurrentProfile(1)"].concat(root.pageReload);
+            return [
+                { tag: "LOAD another", profile: 0, entry: 0, calls: ["loadProfile(0)"] },
+                { tag: "LOAD the current", profile: 1, entry: 0, calls: ["loadProfile(1)"].concat(reload) },
+                { tag: "SAVE", profile: 1, entry: 1, calls: ["saveProfile(1)"] },
+                { tag: "RESET another", profile: 2, entry: 2, calls: ["resetProfile(2)"] },
+                { tag: "RESET the current", profile: 1, entry: 2, calls: ["resetProfile(1)"].concat(reload) },
+                { tag: "CANCEL", profile: 1, entry: 3, calls: [] },
+            ];
+        }
+
+        function test_profileContextMenuEntries(data) {
+            start(10);
+            var menu = item("contextMenu");
+            mouseClick(profileButton(data.profile), 30, 12, Qt.RightButton);
+            tryCompare(menu, "opacity", 1);
+            mouseClick(item("contextEntry" + data.entry));
+            compare(journal.entries, data.calls);
+            tryCompare(menu, "visible", false);
+            compare(item("pfItem").currentIndex, 1);
+        }
+
+        function test_contextMenuLabels() {
+            start(10);
+            var labels = [0, 1, 2, 3].map(function(i) { return item("contextEntry" + i).children[0].text; });
+            compare(labels, ["LOAD", "SAVE", "RESET", "CANCEL"]);
+        }
+
+        function test_busyProtectionDisablesTheViewUntilTheTimerEnds() {
+            start(10);
+            var busy = item("protectUIItem");
+            scene.setProtectUI(300);
+            verify(busy.visible);
+            compare(journal.entries, ["setEnabled(false)"]);
+            var label = busy.children[0];
+            tryVerify(function() { return label.opacity < 0.9; });
+            tryCompare(busy, "visible", false);
+            compare(journal.entries, ["setEnabled(false)", "setEnabled(true)"]);
+        }
+
+        function test_busyForZeroEndsOnTheNextTimerTurn() {
+            start(10);
+            var busy = item("protectUIItem");
+            scene.setProtectUI(0);
+            verify(busy.visible);
+            tryCompare(busy, "visible", false);
+            compare(journal.entries, ["setEnabled(false)", "setEnabled(true)"]);
+        }
+
+        function test_lowerBarLocksThenTellsThePages_data() {
+            return [
+                { tag: "ALL RESET", button: "resetButton", text: "ALL RESET", time: 800, signal: "btnTotalResetClicked" },
+                { tag: "ALL SAVE", button: "applyButton", text: "ALL SAVE", time: 2000, signal: "btnTotalApplyClicked" },
+            ];
+        }
+
+        function test_lowerBarLocksThenTellsThePages(data) {
+            start(10);
+            var bar = item("downItem");
+            var told = spy(bar, data.signal);
+            var locked = [];
+            bar[data.signal].connect(function() { locked.push(journal.entries.slice()); });
+            var button = item(data.button);
+            compare(button.text, data.text);
+            mouseClick(button);
+            compare(told.count, 1);
+            compare(locked, [["setEnabled(false)"]]);
+            compare(item("tmrProtectUI").interval, data.time);
+            verify(item("tmrProtectUI").running);
+            verify(item("protectUIItem").visible);
+        }
+
+        function test_settingsPanelDisablesBarsMenusAndPages() {
+            start(10);
+            var up = item("upItem");
+            mouseClick(item("settingsButton"));
+            compare(journal.entries, ["playMedia_Index(2)"]);
+            compare(up.isGlobalSettingSelect, true);
+            compare(item("fkGlobalsetting").visible, true);
+            tryCompare(item("Page_Globalsetting"), "x", 0);
+            var dimmed = ["downItem", "fnItem", "pfItem", "fkPage"];
+            for (var i = 0; i < dimmed.length; ++i) {
+                compare(item(dimmed[i]).enabled, false, dimmed[i]);
+                compare(item(dimmed[i]).opacity, 0.2, dimmed[i]);
+            }
+            compare(item("closeButton").enabled, false);
+            compare(item("closeButton").opacity, 0.2);
+
+            journal.clear();
+            mouseClick(fnButton(1));
+            mouseClick(profileButton(0));
+            mouseClick(item("resetButton"));
+            mouseClick(item("closeButton"));
+            compare(journal.entries, []);
+            compare(item("fnItem").currentIndex, -1);
+            compare(item("pfItem").currentIndex, 1);
+            compare(scene.height, 600);
+
+            // The logo still works, and the settings button closes the panel.
+            mouseClick(item("logoWeb_img"));
+            compare(journal.entries, ["playMedia_Index(3)", "openUrl(" + scene.globalSetting_url + ")"]);
+            mouseClick(item("settingsButton"));
+            compare(up.isGlobalSettingSelect, false);
+            tryCompare(item("fkGlobalsetting"), "visible", false);
+            compare(item("Page_Globalsetting").x, item("fkGlobalsetting").width);
+            for (var j = 0; j < dimmed.length; ++j) {
+                compare(item(dimmed[j]).enabled, true, dimmed[j]);
+                compare(item(dimmed[j]).opacity, 1.0, dimmed[j]);
+            }
+            compare(item("closeButton").enabled, true);
+        }
+
+        function test_settingsPanelToggledDuringItsSlides() {
+            start(800);
+            var up = item("upItem");
+            var panel = item("Page_Globalsetting");
+            up.isGlobalSettingSelect = true;
+            verify(panel.x > 0);
+            up.isGlobalSettingSelect = false; // finishes the opening, then closes
+            verify(item("fkGlobalsetting").visible);
+            verify(panel.x < item("fkGlobalsetting").width);
+            up.isGlobalSettingSelect = true;  // finishes the closing, then opens again
+            verify(item("fkGlobalsetting").visible);
+            tryCompare(panel, "x", 0);
+        }
+
+        function test_closeButtonFoldsTheWindowThenMinimizes() {
+            start(10);
+            mouseClick(item("closeButton"));
+            compare(journal.entries[0], "playMedia_Index(4)");
+            tryCompare(scene, "height", 0);
+            tryVerify(function() { return journal.count("onMinimize()") === 1; });
+        }
+
+        function test_logoOpensTheMakersAddress() {
+            start(10);
+            mouseClick(item("logoWeb_img"));
+            compare(journal.entries, ["playMedia_Index(3)", "openUrl(" + scene.globalSetting_url + ")"]);
+        }
+
+        function test_dragMovesTheWindowByTheOffsetFromThePress() {
+            start(10);
+            mousePress(scene, 800, 70);
+            mouseMove(scene, 810, 75);
+            mouseMove(scene, 803, 68);
+            mouseRelease(scene, 803, 68);
+            compare(journal.entries, ["onXChanged(10)", "onYChanged(5)", "onXChanged(3)", "onYChanged(-2)"]);
+        }
+
+        function test_keyboardEventsReachTheDevicePart() {
+            var relay = spy(item("main_R5"), "msg_KB");
+            scene.detectKeyboard(true, 4);
+            scene.detectKeyboard(false, 5);
+            compare(relay.count, 2);
+            compare(relay.signalArguments[0][0], true);
+            compare(relay.signalArguments[0][1], 4);
+            compare(relay.signalArguments[1][0], false);
+            compare(relay.signalArguments[1][1], 5);
+            compare(item("main_R5").lastPressKeyCode, 4);
+        }
+
+        function test_mouseEventsAreIgnored() {
+            var relay = spy(item("main_R5"), "msg_KB");
+            scene.detectMouse(true, 0xF0, 10, 10);
+            compare(relay.count, 0);
+            compare(journal.entries, []);
+        }
+
+        function test_lightingReportRereadsTheLightingPages() {
+            scene.zzzTavrin();
+            compare(journal.entries, ["Page_Color.initUI(false, none)", "Page_BackLighting.initUI",
+                                      "Page_Color.playEffect(false)"]);
+        }
+
+        function test_translationRelabelsMenusAndBars() {
+            start(10);
+            var strings = scene.globalSetting_stringList.slice();
+            for (var i = 0; i < strings.length; ++i)
+                strings[i] = "#" + i;
+            item("Page_Globalsetting")._StringList = strings;
+            scene.translateStrings("xx");
+            compare(item("fnItem").labels, ["#74", "#75", "#76", "#86"]);
+            var labels = [0, 1, 2, 3].map(function(i) { return item("contextEntry" + i).children[0].text; });
+            compare(labels, ["#84", "#85", "#77", "#78"]);
+            compare(item("resetButton").text, "#113");
+            compare(item("applyButton").text, "#114");
+            compare(journal.only(["Page_"]), [
+                "Page_Globalsetting.translateStrings", "Page_Keydefine.translateStrings",
+                "Page_Macro.translateStrings", "Page_Color.translateStrings",
+                "Page_BackLighting.translateStrings",
+            ]);
+        }
+
+        function imagesUnder(item, out) {
+            if (item.hasOwnProperty("status") && item.hasOwnProperty("sourceSize")
+                    && String(item.source) !== "")
+                out.push(item);
+            for (var i = 0; i < item.children.length; ++i)
+                imagesUnder(item.children[i], out);
+            return out;
+        }
+
+        function test_everyPictureOfBothSkinsLoads_data() {
+            return [{ tag: "skin 1", skin: 1 }, { tag: "skin 2", skin: 2 }];
+        }
+
+        function test_everyPictureOfBothSkinsLoads(data) {
+            if (!skinsPresent)
+                skip("the generated skins are not under the working directory");
+            item("Page_Globalsetting").skin_No = data.skin;
+            scene.setSkin();
+            start(10);
+            mouseClick(fnButton(0));
+            var images = imagesUnder(scene, []);
+            verify(images.length > 20);
+            for (var i = 0; i < images.length; ++i) {
+                verify(String(images[i].source).indexOf("skin" + data.skin + "/") > 0, images[i].source);
+                compare(images[i].status, Image.Ready, String(images[i].source));
+            }
+        }
+
+        function test_functionIconsFollowTheSkinOnSetSkin() {
+            start(10);
+            mouseClick(fnButton(0));
+            var icon = fnButton(0).children[1];
+            compare(String(icon.source), "file:modules/img/skin1/list_fn/fnKeydefine_1.png");
+            compare(String(fnButton(3).children[1].source), "file:modules/img/skin1/list_fn/fnColor_0.png");
+            item("Page_Globalsetting").skin_No = 2;
+            compare(String(icon.source), "file:modules/img/skin1/list_fn/fnKeydefine_1.png");
+            scene.setSkin();
+            compare(String(icon.source), "file:modules/img/skin2/list_fn/fnKeydefine_1.png");
+        }
+    }
+}
