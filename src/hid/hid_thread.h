@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 struct hid_device_;
 typedef struct hid_device_ hid_device;
@@ -120,6 +121,9 @@ public slots:
 
 private:
     const DeviceRecord *currentRecord() const;
+    // Opens the command interface to see the keyboard is there, then sends
+    // the feature report. Returns the packet size, or nothing on failure.
+    std::optional<int> beginExchange();
     hid_device *openInterface(int index, bool eventInterface);
     void closeCmdHandle();
     bool endExchange(bool ok);

@@ -9,6 +9,7 @@
 #include <QtCore/QThread>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcHid, "r5.hid")
@@ -93,21 +94,32 @@ bool Hid_Thread::endExchange(bool ok)
     return ok;
 }
 
-bool Hid_Thread::sendExchange(int length)
+std::optional<int> Hid_Thread::beginExchange()
 {
     const DeviceRecord *record = currentRecord();
-    if (!record || !openCmdInterface(currentDevice))
-        return endExchange(false);
+    if (!record)
+        return std::nullopt;
+    // Read before any open: a failed open changes the record.
+    const int reportLength = int(record->reportLength);
+    if (!openCmdInterface(currentDevice))
+        return std::nullopt;
     if (!openCmdInterface(currentDevice) || hid_send_feature_report(cmdHandle, featureOut, 9) < 0)
+        return std::nullopt;
+    return reportLength;
+}
+
+bool Hid_Thread::sendExchange(int length)
+{
+    const std::optional<int> reportLength = beginExchange();
+    if (!reportLength)
         return endExchange(false);
     if (length == 0)
         return endExchange(true);
-
-    const int reportLength = int(record->reportLength);
-    if (reportLength <= 0)
+    if (*reportLength <= 0)
         return endExchange(false);
-    const int chunk = std::min(length, reportLength);
-    std::vector<uint8_t> packet(size_t(reportLength) + 1, 0);
+
+    const int chunk = std::min(length, *reportLength);
+    std::vector<uint8_t> packet(size_t(*reportLength) + 1, 0);
     for (int offset = 0; offset < length; offset += chunk) {
         packet[0] = 0;
         std::copy_n(dataBuf + offset, std::min(chunk, length - offset), packet.begin() + 1);
@@ -120,21 +132,18 @@ bool Hid_Thread::sendExchange(int length)
 
 bool Hid_Thread::queryExchange(int length)
 {
-    const DeviceRecord *record = currentRecord();
-    if (!record || !openCmdInterface(currentDevice))
-        return endExchange(false);
-    if (!openCmdInterface(currentDevice) || hid_send_feature_report(cmdHandle, featureOut, 9) < 0)
+    const std::optional<int> reportLength = beginExchange();
+    if (!reportLength)
         return endExchange(false);
     if (!openCmdInterface(currentDevice) || hid_get_feature_report(cmdHandle, featureIn, 9) < 0)
         return endExchange(false);
     if (length == 0)
         return endExchange(true);
-
-    const int reportLength = int(record->reportLength);
-    if (reportLength <= 0)
+    if (*reportLength <= 0)
         return endExchange(false);
-    const int chunk = std::min(length, reportLength);
-    std::vector<uint8_t> packet(size_t(reportLength) + 1);
+
+    const int chunk = std::min(length, *reportLength);
+    std::vector<uint8_t> packet(size_t(*reportLength) + 1);
     for (int offset = 0; offset < length; offset += chunk) {
         std::fill(packet.begin(), packet.end(), 0);
         if (!openCmdInterface(currentDevice))
