@@ -313,6 +313,7 @@ void Model::dataPacket(const unsigned char *data, size_t length, const std::stri
 
 void Model::applySet(const std::array<uint8_t, 9> &r, const std::vector<uint8_t> &payload)
 {
+    ++stateVersion;
     ProfileState &cur = currentProfile();
     switch (r[1]) {
     case 0x02:
@@ -534,6 +535,7 @@ void setState(const KeyboardState &s)
     auto &m = model();
     std::lock_guard lock(m.mu);
     m.state = s;
+    ++m.stateVersion;
 }
 
 void unplug()
@@ -658,6 +660,7 @@ void changeLightingOnKeyboard(const std::array<uint8_t, 7> &ledType)
     auto &m = model();
     std::lock_guard lock(m.mu);
     m.currentProfile().ledType = ledType;
+    ++m.stateVersion;
     std::vector<uint8_t> report(12, 0);
     report[0] = 0x01;  // report kind: lighting changed
     std::copy(ledType.begin(), ledType.end(), report.begin() + 4);
@@ -669,6 +672,13 @@ int pendingEventReports()
     auto &m = model();
     std::lock_guard lock(m.mu);
     return int(m.events.size());
+}
+
+uint64_t stateVersion()
+{
+    auto &m = model();
+    std::lock_guard lock(m.mu);
+    return m.stateVersion;
 }
 
 } // namespace r5sim

@@ -95,6 +95,7 @@ public:
     bool eventFirst = false;
     uint64_t generation = 1;   // bumped by unplug and reset: older handles are dead
     uint64_t nextSerial = 1;
+    uint64_t stateVersion = 1;  // bumped by every change of the keyboard's memory
 
     std::unordered_map<hid_device *, std::unique_ptr<hid_device_>> live;
     std::deque<std::unique_ptr<hid_device_>> quarantine;

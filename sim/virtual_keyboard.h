@@ -128,6 +128,10 @@ void changeLightingOnKeyboard(const std::array<uint8_t, 7> &ledType);
 // Lighting reports queued and not yet read.
 int pendingEventReports();
 
+// Grows with every change of the keyboard's memory (a set applied, setState,
+// lighting changed on the keyboard), so a program can save it when it moves.
+uint64_t stateVersion();
+
 // The demo program keeps the keyboard between runs; tests never call these.
 bool saveStateToFile(const std::string &path);
 bool loadStateFromFile(const std::string &path);

@@ -10,18 +10,7 @@
 #include <QtWidgets/QApplication>
 
 #ifdef R5_VIRTUAL_KEYBOARD
-#include "virtual_keyboard.h"
-#include <QtCore/QStandardPaths>
-
-namespace {
-// The demo program keeps its virtual keyboard between runs, like a real one.
-QString virtualKeyboardFile()
-{
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    return dir + QStringLiteral("/virtual-keyboard.txt");
-}
-} // namespace
+#include "virtual_keyboard_store.h"
 #endif
 
 int main(int argc, char *argv[])
@@ -37,7 +26,9 @@ int main(int argc, char *argv[])
         QThreadPool::globalInstance()->setMaxThreadCount(4);
 
 #ifdef R5_VIRTUAL_KEYBOARD
-    r5sim::loadStateFromFile(virtualKeyboardFile().toStdString());
+    // The virtual keyboard keeps its memory beside the program, like a real one.
+    VirtualKeyboardStore keyboardMemory(QStringLiteral("virtual-keyboard.json"));
+    keyboardMemory.load();
 #endif
 
     int result = 0;
@@ -59,9 +50,5 @@ int main(int argc, char *argv[])
         result = QApplication::exec();
         stopInputHooks();
     }
-
-#ifdef R5_VIRTUAL_KEYBOARD
-    r5sim::saveStateToFile(virtualKeyboardFile().toStdString());
-#endif
     return result;
 }
