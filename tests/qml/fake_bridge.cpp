@@ -74,6 +74,18 @@ void FakeUiView::restoreDefaults()
     maxProfile = 3;
     currentProfile = 1;
     viewEnabled = true;
+    apConfig = {};
+}
+
+QVariantList FakeUiView::loadApConfig()
+{
+    m_journal->add(QStringLiteral("loadApConfig()"));
+    return apConfig;
+}
+
+void FakeUiView::setEnableAudio(bool isEnable)
+{
+    m_journal->add(QStringLiteral("setEnableAudio(%1)").arg(isEnable ? "true" : "false"));
 }
 
 void FakeUiView::syncLed() { m_journal->add(QStringLiteral("syncLed()")); }

@@ -49,6 +49,7 @@ class FakeUiView : public QObject
     Q_PROPERTY(int maxProfile MEMBER maxProfile)
     Q_PROPERTY(QVariant currentProfile MEMBER currentProfile)
     Q_PROPERTY(bool viewEnabled MEMBER viewEnabled)
+    Q_PROPERTY(QVariantList apConfig MEMBER apConfig)
 public:
     FakeUiView(Journal *journal, QObject *parent = nullptr);
 
@@ -59,6 +60,7 @@ public:
     int maxProfile = 3;
     QVariant currentProfile = 1;
     bool viewEnabled = true;
+    QVariantList apConfig;
 
     Q_INVOKABLE void restoreDefaults();
 
@@ -75,6 +77,8 @@ public slots:
     void ui_21H_SetCurrentProfile(int profile);
     QVariant ui_A1H_GetCurrentProfile();
     void setEnabled(bool enabled);
+    QVariantList loadApConfig();
+    void setEnableAudio(bool isEnable);
 
 private:
     Journal *m_journal;

@@ -207,6 +207,7 @@ Item {
         function test_initUICallsBridgeAndPagesInOrder() {
             scene.initUI();
             compare(journal.entries, [
+                "loadApConfig()",
                 "Page_Globalsetting.initUI",
                 "loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
                 "ui_A1H_GetCurrentProfile()",
@@ -216,6 +217,20 @@ Item {
                 "Page_Color.initUI(true, 14)",
                 "Page_BackLighting.initUI",
             ]);
+        }
+
+        function test_initUIFollowsTheStoredSoundChoice_data() {
+            return [
+                { tag: "sound on", config: ["1", "1", "0"], expected: ["setEnableAudio(true)"] },
+                { tag: "sound off", config: ["1", "1", "1"], expected: ["setEnableAudio(false)"] },
+                { tag: "no configuration", config: [], expected: [] },
+            ];
+        }
+
+        function test_initUIFollowsTheStoredSoundChoice(data) {
+            ui_View.apConfig = data.config;
+            scene.initUI();
+            compare(journal.only(["setEnableAudio"]), data.expected);
         }
 
         function test_initUIBuildsProfileButtonsAndKeyNames() {

@@ -19,6 +19,12 @@ Item {
     property string _Url: "https://support.r5studio.example/"
 
     function initUI() {
+        // Until the page's controls exist, at least honour the stored sound
+        // choice (position 2: 0 on, 1 off), so a user who turned sound off
+        // is not greeted by it.
+        var config = ui_View.loadApConfig();
+        if (config.length > 2)
+            ui_View.setEnableAudio(Number(config[2]) === 0);
         console.log("Page_Globalsetting.initUI: content not built yet");
     }
 
