@@ -438,6 +438,17 @@ Item {
             compare(item("pfItem").currentIndex, 1);
         }
 
+        function test_clickingElsewhereClosesTheContextMenu() {
+            start(10);
+            var menu = item("contextMenu");
+            mouseClick(profileButton(0), 30, 12, Qt.RightButton);
+            tryCompare(menu, "opacity", 1);
+            mouseClick(scene, 500, 300);
+            tryCompare(menu, "visible", false);
+            compare(journal.entries, []);
+            compare(item("pfItem").currentIndex, 1);
+        }
+
         function test_contextMenuLabels() {
             start(10);
             var labels = [0, 1, 2, 3].map(function(i) { return item("contextEntry" + i).children[0].text; });

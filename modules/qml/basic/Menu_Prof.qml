@@ -79,6 +79,20 @@ Item {
         id: profiles
     }
 
+    // While the context menu is open, a click anywhere else closes it as
+    // CANCEL would. It lies under the profile buttons, so a right click on
+    // another profile still moves the menu there.
+    MouseArea {
+        objectName: "contextMenuDismiss"
+        x: -2000
+        y: -2000
+        width: 4000
+        height: 4000
+        visible: contextMenu.visible
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: menuProf.closeContextMenu()
+    }
+
     Image {
         y: Shell.profileListTop - menuProf.padding
         source: sourceListPfContainer
