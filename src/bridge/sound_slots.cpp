@@ -80,6 +80,10 @@ void myQQuickView::playMedia_Background()
     if (player->error() != QMediaPlayer::NoError)
         clearPlayer(player);
     player->setSource(mediaUrl(0));
+    // Played again from its end without a seek, GStreamer sometimes stalls a
+    // few hundred milliseconds in and the loop stops.
+    if (player->mediaStatus() == QMediaPlayer::EndOfMedia)
+        player->setPosition(0);
     player->play();
 }
 
