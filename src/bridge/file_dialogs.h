@@ -1,5 +1,6 @@
-// File dialogs of the bridge behind replaceable functions, so that tests can
-// answer a dialog without a user. By default they show QFileDialog.
+// The bridge's dialogs behind replaceable functions, so that tests can answer
+// a dialog, or see a warning, without a user. By default they show
+// QFileDialog and a modal QMessageBox.
 #pragma once
 
 #include <QtCore/QString>
@@ -16,5 +17,8 @@ using Function = std::function<QString(QWidget *parent, const QString &caption,
 // Return the chosen path, or an empty text when the user cancels.
 extern Function getSaveFileName;
 extern Function getOpenFileName;
+
+// A modal warning with one OK button and no default button.
+extern std::function<void(const QString &title, const QString &text)> warning;
 
 } // namespace FileDialogs

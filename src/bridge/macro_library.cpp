@@ -10,10 +10,6 @@
 #include <algorithm>
 #include <array>
 
-namespace MacroDialogs {
-std::function<void(const QString &title, const QString &text)> warning;
-} // namespace MacroDialogs
-
 namespace MacroLibrary {
 
 namespace {

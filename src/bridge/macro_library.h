@@ -63,8 +63,3 @@ bool rename(const QString &oldName, const QString &newName);
 
 } // namespace MacroLibrary
 
-namespace MacroDialogs {
-// The warning that a macro does not fit the keyboard. Tests replace it; unset,
-// the bridge shows a modal QMessageBox.
-extern std::function<void(const QString &title, const QString &text)> warning;
-} // namespace MacroDialogs

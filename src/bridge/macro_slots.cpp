@@ -8,7 +8,6 @@
 #include "macro_library.h"
 
 #include <QtCore/QStandardPaths>
-#include <QtWidgets/QMessageBox>
 
 namespace {
 
@@ -30,15 +29,6 @@ QString desktop()
 QString messageString(const QStringList &strings, int index)
 {
     return index < strings.size() ? strings.at(index) : QString();
-}
-
-void showTooLongWarning(const QString &title, const QString &text)
-{
-    if (MacroDialogs::warning) {
-        MacroDialogs::warning(title, text);
-        return;
-    }
-    QMessageBox::warning(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 } // namespace
@@ -168,7 +158,7 @@ void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
     const uchar slot = uchar(macroId.toInt());
     const QList<uchar> encoded = macroIncode(loadMacroIni(text));
     if (encoded.size() > MacroEncoding::kBlockSize) {
-        showTooLongWarning(tr("%1").arg(messageString(messageStrings, 0)),
+        FileDialogs::warning(tr("%1").arg(messageString(messageStrings, 0)),
                            tr("%1").arg(messageString(messageStrings, 1)));
         qCDebug(lcBridge) << "ui_10H_SetMacroKey: macro" << text << "encodes to"
                           << encoded.size() << "bytes; sent cut to the block";

@@ -2,25 +2,10 @@
 // window's background, and whether there is a choice of skins.
 #include "file_dialogs.h"
 #include "myqquickview.h"
-#include "skin_dialogs.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
-#include <QtWidgets/QMessageBox>
-
-namespace {
-
-void showWarning(const QString &title, const QString &text)
-{
-    if (SkinDialogs::warning) {
-        SkinDialogs::warning(title, text);
-        return;
-    }
-    QMessageBox::warning(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
-}
-
-} // namespace
 
 QString myQQuickView::getCustomFilePath()
 {
@@ -38,7 +23,7 @@ QString myQQuickView::getCustomFilePath()
     // The texts are empty until a language has been loaded: then the warning
     // shows an empty title and the bare path.
     qCDebug(lcBridge) << "getCustomFilePath: cannot read" << path << file.errorString();
-    showWarning(tr("%1").arg(messageStrings.value(2)),
+    FileDialogs::warning(tr("%1").arg(messageStrings.value(2)),
                 QStringLiteral("%1%2").arg(messageStrings.value(3), path));
     return QString();
 }

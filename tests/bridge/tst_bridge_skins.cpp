@@ -3,7 +3,7 @@
 #include "definitions_fixture.h"
 #include "file_dialogs.h"
 #include "myqquickview.h"
-#include "skin_dialogs.h"
+#include "file_dialogs.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QStandardPaths>
@@ -54,12 +54,14 @@ private:
     QList<Warning> warnings;
     QString answer;
     decltype(FileDialogs::getOpenFileName) savedOpen;
+    decltype(FileDialogs::warning) savedWarning;
     decltype(FileDialogs::getSaveFileName) savedSave;
 };
 
 void TestSkins::init()
 {
     savedOpen = FileDialogs::getOpenFileName;
+    savedWarning = FileDialogs::warning;
     savedSave = FileDialogs::getSaveFileName;
     dialogs.clear();
     warnings.clear();
@@ -74,7 +76,7 @@ void TestSkins::init()
         qFatal("no save dialog expected");
         return QString();
     };
-    SkinDialogs::warning = [this](const QString &title, const QString &text) {
+    FileDialogs::warning = [this](const QString &title, const QString &text) {
         warnings.append({title, text});
     };
 }
@@ -83,7 +85,7 @@ void TestSkins::cleanup()
 {
     FileDialogs::getOpenFileName = savedOpen;
     FileDialogs::getSaveFileName = savedSave;
-    SkinDialogs::warning = nullptr;
+    FileDialogs::warning = savedWarning;
 }
 
 void TestSkins::skinChoiceNeedsTwoDirectories_data()

@@ -119,6 +119,7 @@ private:
     QTemporaryDir viewDir;
     std::unique_ptr<myQQuickView> view;
     FileDialogs::Function realOpen;
+    decltype(FileDialogs::warning) realWarning;
     FileDialogs::Function realSave;
     QList<Warning> warnings;
     QStringList dialogCalls;   // "caption|dir|filter"
@@ -145,6 +146,7 @@ private slots:
         view = std::make_unique<myQQuickView>();
         QDir::setCurrent(previous);
         realOpen = FileDialogs::getOpenFileName;
+        realWarning = FileDialogs::warning;
         realSave = FileDialogs::getSaveFileName;
     }
 
@@ -155,7 +157,7 @@ private slots:
         view->hid = nullptr;
         warnings.clear();
         dialogCalls.clear();
-        MacroDialogs::warning = [this](const QString &title, const QString &text) {
+        FileDialogs::warning = [this](const QString &title, const QString &text) {
             warnings.append({title, text});
         };
         // A real dialog would wait for a user: every test answers them.
@@ -164,7 +166,7 @@ private slots:
 
     void cleanup()
     {
-        MacroDialogs::warning = nullptr;
+        FileDialogs::warning = realWarning;
         FileDialogs::getOpenFileName = realOpen;
         FileDialogs::getSaveFileName = realSave;
         QThreadPool::globalInstance()->waitForDone();
