@@ -1,7 +1,7 @@
 // Definition tables: the hardware list handed to the scene, the key-name lists
 // and map, the counts read at construction, and a profile's key assignments.
 #include "definition_tables.h"
-#include "definitions_fixture.h"
+#include "work_dir.h"
 #include "myqquickview.h"
 
 #include <QtTest/QtTest>

@@ -515,7 +515,7 @@ private slots:
         hid->currentDevice = 0;
 
         view->profile(0)->sync();
-        QCOMPARE(SettingsDir::read(dir->setting("p1.bin")).contains("reportRate_R6=3"),
+        QCOMPARE(WorkDir::readFile(dir->setting("p1.bin")).contains("reportRate_R6=3"),
                  expected.isValid());
         QCOMPARE(stored("sensor/reportRate_R6").toString(), expected.toString());
         QVERIFY(r5sim::transcript().empty());
@@ -559,7 +559,7 @@ private slots:
         view->ui_08H_SetLEDType(1, 2, 3, 4, 5, 6, 7);
         QVERIFY(waitIdle());
         view->profile(0)->sync();
-        QVERIFY(SettingsDir::read(dir->setting("p1.bin")).contains("ledType=1, 2, 3, 4, 5, 6, 7"));
+        QVERIFY(WorkDir::readFile(dir->setting("p1.bin")).contains("ledType=1, 2, 3, 4, 5, 6, 7"));
         QCOMPARE(integers(view->ui_88H_GetLEDType()), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
         QCOMPARE(toBytes(r5sim::state().profiles[0].ledType), hex("01020304050607"));
     }

@@ -1,6 +1,6 @@
 // Languages: naming the language files by their Qt 4.8 numbers, the interface
 // strings and message texts of one file, and codes that must touch no file.
-#include "definitions_fixture.h"
+#include "work_dir.h"
 #include "locale_names.h"
 #include "myqquickview.h"
 

@@ -68,7 +68,7 @@ class BridgeProfiles : public QObject
         QDirIterator it(dir->root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            files.insert(QDir(dir->root()).relativeFilePath(path), SettingsDir::read(path));
+            files.insert(QDir(dir->root()).relativeFilePath(path), WorkDir::readFile(path));
         }
         return files;
     }
@@ -192,11 +192,11 @@ private slots:
         QFETCH(bool, targetExists);
         answer = dir->filePath("export.pf");
         if (targetExists)
-            QVERIFY(SettingsDir::write(answer, QByteArray(500, 'x')));
+            QVERIFY(WorkDir::writeFile(answer, QByteArray(500, 'x')));
 
         view->saveProfile(profile);
 
-        QCOMPARE(SettingsDir::read(answer), source);
+        QCOMPARE(WorkDir::readFile(answer), source);
         QCOMPARE(saveCalls.size(), 1);
         QCOMPARE(saveCalls[0].parent, static_cast<QWidget *>(view.get()));
         QCOMPARE(saveCalls[0].caption, QStringLiteral("Save File"));
@@ -213,7 +213,7 @@ private slots:
 
         view->saveProfile(1);
 
-        const QByteArray exported = SettingsDir::read(answer);
+        const QByteArray exported = WorkDir::readFile(answer);
         QVERIFY(exported.contains("ledType=4, 4, 4, 4, 4, 4, 4"));
         QCOMPARE(exported, dir->readSetting("p2.bin"));
     }
@@ -222,7 +222,7 @@ private slots:
     {
         answer = dir->filePath("no-extension");
         view->saveProfile(0);
-        QCOMPARE(SettingsDir::read(answer), kProfile1);
+        QCOMPARE(WorkDir::readFile(answer), kProfile1);
         QVERIFY(!QFile::exists(answer + ".pf"));
     }
 
@@ -239,7 +239,7 @@ private slots:
     void importReplacesTheProfileFile()
     {
         const QString file = dir->filePath("a.pf");
-        QVERIFY(SettingsDir::write(file, kImportA));
+        QVERIFY(WorkDir::writeFile(file, kImportA));
         answer = file;
         const QString fileName = view->profileSettings.at(2)->fileName();
 
@@ -271,7 +271,7 @@ private slots:
         view->loadProfile(2);
 
         QCOMPARE(dir->readSetting("p3.bin"), dir->readSetting("p1.bin"));
-        QCOMPARE(dir->readSetting("p3.bin"), SettingsDir::read(answer));
+        QCOMPARE(dir->readSetting("p3.bin"), WorkDir::readFile(answer));
         view->currentProfile = 2;
         QCOMPARE(integers(view->ui_B0H_GetColor()), QList<int>(21, 128));
     }
@@ -280,7 +280,7 @@ private slots:
     {
         const QByteArray garbage("\x00\x01\xff\xfe binary \x00 stuff", 22);
         answer = dir->filePath("garbage.pf");
-        QVERIFY(SettingsDir::write(answer, garbage));
+        QVERIFY(WorkDir::writeFile(answer, garbage));
 
         view->loadProfile(1);
 
@@ -320,8 +320,8 @@ private slots:
         QVERIFY(dir->writeSetting("pD.bin", kDefaultSameSize));
         const QString fileA = dir->filePath("a.pf");
         const QString fileB = dir->filePath("b.pf");
-        QVERIFY(SettingsDir::write(fileA, kImportA));
-        QVERIFY(SettingsDir::write(fileB, kImportB));
+        QVERIFY(WorkDir::writeFile(fileA, kImportA));
+        QVERIFY(WorkDir::writeFile(fileB, kImportB));
         QCOMPARE(kImportA.size(), kImportB.size());
         QCOMPARE(kImportA.size(), kDefaultSameSize.size());
 
@@ -351,7 +351,7 @@ private slots:
     {
         QFETCH(bool, import);
         answer = dir->filePath("a.pf");
-        QVERIFY(SettingsDir::write(answer, kImportA));
+        QVERIFY(WorkDir::writeFile(answer, kImportA));
         view->currentProfile = 0;
         view->ui_08H_SetLEDType(4, 4, 4, 4, 4, 4, 4);   // pending in the old object
 
@@ -395,7 +395,7 @@ private slots:
         QFETCH(int, operation);
         QFETCH(int, profile);
         answer = dir->filePath("a.pf");
-        QVERIFY(SettingsDir::write(answer, kImportA));
+        QVERIFY(WorkDir::writeFile(answer, kImportA));
         const QMap<QString, QByteArray> before = snapshot();
         QList<QSettings *> objects = view->profileSettings;
 

@@ -1,6 +1,6 @@
 // Custom background picture and skins: the picture dialog, the warning for a
 // picture that cannot be read, and whether a choice of skins is offered.
-#include "definitions_fixture.h"
+#include "work_dir.h"
 #include "file_dialogs.h"
 #include "myqquickview.h"
 #include "file_dialogs.h"

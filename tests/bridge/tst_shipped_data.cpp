@@ -2,7 +2,7 @@
 // bridge the way the program reads them, and checked against the keyboard's
 // description, the HID usage tables and each other.
 #include "definition_tables.h"
-#include "definitions_fixture.h"
+#include "work_dir.h"
 #include "myqquickview.h"
 #include "virtual_keyboard.h"
 

@@ -10,49 +10,27 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
-// The current directory while it lives; removed afterwards.
-class SettingsDir
+#include "work_dir.h"
+
+// A working directory with ./modules/setting, where the view keeps its files.
+class SettingsDir : public WorkDir
 {
 public:
     SettingsDir()
-        : previous(QDir::currentPath())
+        : WorkDir({QStringLiteral("modules/setting")})
     {
-        valid = dir.isValid() && QDir(dir.path()).mkpath(QStringLiteral("modules/setting"))
-                && QDir::setCurrent(dir.path());
     }
-    ~SettingsDir() { QDir::setCurrent(previous); }
-    SettingsDir(const SettingsDir &) = delete;
-    SettingsDir &operator=(const SettingsDir &) = delete;
 
-    bool isValid() const { return valid; }
-    QString root() const { return dir.path(); }
-    QString filePath(const QString &name) const { return dir.filePath(name); }
+    QString filePath(const QString &name) const { return path(name); }
     QString setting(const QString &name) const
     {
-        return dir.filePath(QStringLiteral("modules/setting/") + name);
-    }
-
-    static bool write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-               && file.write(bytes) == bytes.size();
-    }
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return path(QStringLiteral("modules/setting/") + name);
     }
     bool writeSetting(const QString &name, const QByteArray &bytes) const
     {
-        return write(setting(name), bytes);
+        return writeFile(setting(name), bytes);
     }
-    QByteArray readSetting(const QString &name) const { return read(setting(name)); }
-
-private:
-    QString previous;
-    QTemporaryDir dir;
-    bool valid = false;
+    QByteArray readSetting(const QString &name) const { return readFile(setting(name)); }
 };
 
 // Collects the messages of one logging category (from any thread).

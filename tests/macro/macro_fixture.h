@@ -12,41 +12,23 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
-// The current directory while it lives; removed afterwards.
-class MacroDir
+#include "work_dir.h"
+
+// A working directory with ./modules/setting and, unless asked otherwise,
+// ./modules/macro.
+class MacroDir : public WorkDir
 {
 public:
     explicit MacroDir(bool withMacroDirectory = true)
-        : previous(QDir::currentPath())
+        : WorkDir(withMacroDirectory
+                      ? QStringList{QStringLiteral("modules/setting"), QStringLiteral("modules/macro")}
+                      : QStringList{QStringLiteral("modules/setting")})
     {
-        QDir root(dir.path());
-        valid = dir.isValid() && root.mkpath(QStringLiteral("modules/setting"))
-                && (!withMacroDirectory || root.mkpath(QStringLiteral("modules/macro")))
-                && QDir::setCurrent(dir.path());
     }
-    ~MacroDir() { QDir::setCurrent(previous); }
-    MacroDir(const MacroDir &) = delete;
-    MacroDir &operator=(const MacroDir &) = delete;
 
-    bool isValid() const { return valid; }
-    QString path(const QString &relative) const { return dir.filePath(relative); }
     QString macroFile(const QString &name) const
     {
-        return dir.filePath(QStringLiteral("modules/macro/") + name + QStringLiteral(".bin"));
-    }
-
-    bool write(const QString &relative, const QByteArray &bytes) const
-    {
-        const QString target = path(relative);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile file(target);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-               && file.write(bytes) == bytes.size();
-    }
-    QByteArray read(const QString &relative) const
-    {
-        QFile file(path(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return path(QStringLiteral("modules/macro/") + name + QStringLiteral(".bin"));
     }
 
     // A macro file as a person would write it, each line quoted.
@@ -73,13 +55,13 @@ public:
     QMap<QString, QByteArray> snapshot() const
     {
         QMap<QString, QByteArray> files;
-        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System
+        QDirIterator it(root(), QDir::AllEntries | QDir::Hidden | QDir::System
                                         | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
-        const QDir root(dir.path());
+        const QDir top(root());
         while (it.hasNext()) {
             const QString entry = it.next();
-            const QString relative = root.relativeFilePath(entry);
+            const QString relative = top.relativeFilePath(entry);
             if (QFileInfo(entry).isDir()) {
                 files.insert(relative + u'/', QByteArray());
             } else {
@@ -103,11 +85,6 @@ public:
         names.sort();
         return names;
     }
-
-private:
-    QString previous;
-    QTemporaryDir dir;
-    bool valid = false;
 };
 
 // Bytes from "00 01 7F …".
