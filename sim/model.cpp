@@ -94,11 +94,6 @@ const InterfaceInfo *findInterface(const char *path)
     return nullptr;
 }
 
-// Linking the model pulls in the hid_* functions too, whatever the order of
-// the static libraries on the link line (the engine's library needs them, and
-// may come after this one).
-[[gnu::used]] static int (*const keepHidapi)(void) = &hid_init;
-
 Model::Model() : state(defaultState()) {}
 
 Model &model()

@@ -132,8 +132,4 @@ int pendingEventReports();
 // lighting changed on the keyboard), so a program can save it when it moves.
 uint64_t stateVersion();
 
-// The demo program keeps the keyboard between runs; tests never call these.
-bool saveStateToFile(const std::string &path);
-bool loadStateFromFile(const std::string &path);
-
 } // namespace r5sim

@@ -1,6 +1,5 @@
 # Tests of the definition tables, languages, skins and the shipped data files.
-# Included from tests/bridge/CMakeLists.txt. r5hid is named before r5sim so that
-# static linking finds the hid_* functions.
+# Included from tests/bridge/CMakeLists.txt.
 foreach(name tst_bridge_definitions tst_bridge_languages tst_bridge_skins tst_shipped_data)
   add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp
                  ${CMAKE_SOURCE_DIR}/tests/common/work_dir.h)

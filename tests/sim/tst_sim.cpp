@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <thread>
 
 using namespace r5sim;
@@ -1428,89 +1427,6 @@ private slots:
         QCOMPARE(hid_send_feature_report(stale, r.data(), r.size()), -1);
         hid_close(stale);
         VERIFY_NO_VIOLATIONS();
-    }
-
-    void stateFileRoundTrip()
-    {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const std::string path = dir.filePath("keyboard.txt").toStdString();
-        KeyboardState s = richState();
-        s.reportRate = 3;
-        s.inBootLoader = true;
-        s.stopMacroCount = 4;
-        s.recoveryCount = 2;
-        s.macros[31].fill(0xFF);
-        s.profiles[9].pictures[4][0].fill(0x80);
-        setState(s);
-        QVERIFY(saveStateToFile(path));
-        reset();
-        QVERIFY(loadStateFromFile(path));
-        QVERIFY(sameState(state(), s));
-        // Readable text.
-        std::ifstream in(path);
-        std::string first, second;
-        std::getline(in, first);
-        std::getline(in, second);
-        QCOMPARE(QString::fromStdString(second), QStringLiteral("r5sim-state 1"));
-    }
-
-    void badStateFilesAreRefused_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        const QByteArray good = "r5sim-state 1\ncurrent-profile 2\nend\n";
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("no header") << QByteArray("current-profile 2\nend\n");
-        QTest::newRow("other version") << QByteArray("r5sim-state 2\nend\n");
-        QTest::newRow("cut short") << QByteArray("r5sim-state 1\ncurrent-profile 2\n");
-        QTest::newRow("profile out of range") << QByteArray("r5sim-state 1\ncurrent-profile 10\nend\n");
-        QTest::newRow("bad hex") << QByteArray("r5sim-state 1\nprofile 0 led-type 01 02 03 04 05 06 0G\nend\n");
-        QTest::newRow("too few bytes") << QByteArray("r5sim-state 1\nprofile 0 led-type 01 02 03\nend\n");
-        QTest::newRow("too many bytes")
-            << QByteArray("r5sim-state 1\nprofile 0 led-type 01 02 03 04 05 06 07 08\nend\n");
-        QTest::newRow("unknown key") << QByteArray("r5sim-state 1\nvolume 11\nend\n");
-        QTest::newRow("macro slot 32") << (QByteArray("r5sim-state 1\nmacro 32") + QByteArray(" 00").repeated(128)
-                                           + "\nend\n");
-        QTest::newRow("plane 4") << (QByteArray("r5sim-state 1\nprofile 0 picture 0 plane 4")
-                                     + QByteArray(" 00").repeated(128) + "\nend\n");
-        QTest::newRow("after end") << (good + "current-profile 3\n");
-        QTest::newRow("negative") << QByteArray("r5sim-state 1\ncurrent-profile -1\nend\n");
-        QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff", 4);
-    }
-
-    void badStateFilesAreRefused()
-    {
-        QFETCH(QByteArray, content);
-        QTemporaryDir dir;
-        const std::string path = dir.filePath("bad.txt").toStdString();
-        {
-            std::ofstream out(path, std::ios::binary);
-            out.write(content.constData(), content.size());
-        }
-        setState(richState());
-        QVERIFY(!loadStateFromFile(path));
-        QVERIFY(sameState(state(), richState()));
-    }
-
-    void missingStateFileIsRefused()
-    {
-        QTemporaryDir dir;
-        QVERIFY(!loadStateFromFile(dir.filePath("none.txt").toStdString()));
-        QVERIFY(!saveStateToFile(dir.filePath("no/such/dir/x.txt").toStdString()));
-        QVERIFY(sameState(state(), defaultState()));
-    }
-
-    void goodStateFileWithCommentsLoads()
-    {
-        QTemporaryDir dir;
-        const std::string path = dir.filePath("ok.txt").toStdString();
-        {
-            std::ofstream out(path, std::ios::binary);
-            out << "# hand written\r\nr5sim-state 1\r\n\r\ncurrent-profile 2\r\nprofile 2 led-type 05 04 03 02 01 00 00\r\nend\r\n";
-        }
-        QVERIFY(loadStateFromFile(path));
-        QCOMPARE(int(state().currentProfile), 2);
-        QCOMPARE(qba(getAnswer(request(0x88))), hx("008805040302010000"));
     }
 };
 
