@@ -6,7 +6,6 @@
 #include "widget.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QThreadPool>
 #include <QtWidgets/QApplication>
 
 #ifdef R5_VIRTUAL_KEYBOARD
@@ -21,9 +20,6 @@ int main(int argc, char *argv[])
 
     // Every data path is relative to the executable's directory.
     QDir::setCurrent(QApplication::applicationDirPath());
-    // The event listener holds a pool thread for as long as it runs.
-    if (QThreadPool::globalInstance()->maxThreadCount() < 4)
-        QThreadPool::globalInstance()->setMaxThreadCount(4);
 
 #ifdef R5_VIRTUAL_KEYBOARD
     // The virtual keyboard keeps its memory beside the program, like a real one.

@@ -58,6 +58,7 @@ public:
     static constexpr int kTokenPolls = 255;
     static constexpr int kTokenPollMs = 8;
     static constexpr int kPacketPauseMs = 8;
+    static constexpr int kMinPoolThreads = 4;
 
     explicit Hid_Thread(QObject *parent = nullptr);
     ~Hid_Thread() override;

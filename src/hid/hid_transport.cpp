@@ -18,6 +18,11 @@ Hid_Thread::Hid_Thread(QObject *parent)
     : QObject(parent)
 {
     listenerTask = QtFuture::makeReadyFuture();
+    // The event listener holds a pool thread for as long as it runs; set
+    // exchanges need others beside it.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (pool->maxThreadCount() < kMinPoolThreads)
+        pool->setMaxThreadCount(kMinPoolThreads);
 }
 
 Hid_Thread::~Hid_Thread()
@@ -160,11 +165,8 @@ bool Hid_Thread::queryExchange(int length)
 
 void Hid_Thread::launchSend(int length)
 {
-    QThreadPool *pool = QThreadPool::globalInstance();
-    // The event listener holds one pool thread for as long as it runs.
-    if (pool->maxThreadCount() < 4)
-        pool->setMaxThreadCount(4);
-    QFuture<bool> dropped = QtConcurrent::run(pool, &Hid_Thread::sendExchange, this, length);
+    QFuture<bool> dropped = QtConcurrent::run(QThreadPool::globalInstance(),
+                                              &Hid_Thread::sendExchange, this, length);
     Q_UNUSED(dropped);
 }
 
@@ -180,8 +182,6 @@ void Hid_Thread::swichCurDevice(uint did)
     if (listening.exchange(false))
         listenerTask.waitForFinished();
     listening.store(true);
-    QThreadPool *pool = QThreadPool::globalInstance();
-    if (pool->maxThreadCount() < 4)
-        pool->setMaxThreadCount(4);
-    listenerTask = QtConcurrent::run(pool, &Hid_Thread::eventListener, this, did);
+    listenerTask = QtConcurrent::run(QThreadPool::globalInstance(), &Hid_Thread::eventListener,
+                                     this, did);
 }

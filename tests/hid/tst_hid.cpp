@@ -285,6 +285,12 @@ private slots:
         verifyIdle();
     }
 
+    // The listener keeps one pool thread; set exchanges must still find one.
+    void engineLeavesRoomBesideTheListener()
+    {
+        QVERIFY(QThreadPool::globalInstance()->maxThreadCount() >= 4);
+    }
+
     // ---- set, then get ------------------------------------------------------
 
     void setThenGetReturnsWhatWasSet()
