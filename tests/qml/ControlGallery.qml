@@ -1,5 +1,5 @@
 import QtQuick
-import "../../modules/qml/common"
+import "qrc:/modules/qml/common"
 
 // The common controls side by side, for r5scene_viewer --gallery (created in
 // the scene's context, so they take its look).

@@ -1,5 +1,5 @@
 import QtQuick
-import "../../modules/qml/js/strings.js" as Strings
+import "qrc:/modules/qml/js/strings.js" as Strings
 
 // Stands in for the scene root in control tests: the global look-and-feel the
 // controls bind to, with plain test pictures.

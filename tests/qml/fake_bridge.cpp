@@ -75,76 +75,182 @@ void FakeUiView::restoreDefaults()
     currentProfile = 1;
     viewEnabled = true;
     apConfig = {};
+    m_answers.clear();
 }
 
-QVariantList FakeUiView::loadApConfig()
+void FakeUiView::answer(const QString &key, const QVariant &value)
 {
-    m_journal->add(QStringLiteral("loadApConfig()"));
-    return apConfig;
+    m_answers.insert(key, value);
 }
 
-void FakeUiView::setEnableAudio(bool isEnable)
+static QString argumentText(const QVariant &value)
 {
-    m_journal->add(QStringLiteral("setEnableAudio(%1)").arg(isEnable ? "true" : "false"));
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.canConvert<QVariantList>() && value.typeId() != QMetaType::QString) {
+        QStringList items;
+        for (const QVariant &item : value.toList())
+            items << argumentText(item);
+        return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    return value.toString();
 }
 
-void FakeUiView::syncLed() { m_journal->add(QStringLiteral("syncLed()")); }
-
-void FakeUiView::playMedia_Index(uchar index)
+QVariant FakeUiView::call(const char *name, const QVariantList &args)
 {
-    m_journal->add(QStringLiteral("playMedia_Index(%1)").arg(index));
+    QStringList texts;
+    for (const QVariant &arg : args)
+        texts << argumentText(arg);
+    const QString slot = QString::fromLatin1(name);
+    m_journal->add(slot + QLatin1Char('(') + texts.join(QLatin1Char(',')) + QLatin1Char(')'));
+    if (!args.isEmpty()) {
+        const QString keyed = slot + QLatin1Char(':') + args.first().toString();
+        if (m_answers.contains(keyed))
+            return m_answers.value(keyed);
+    }
+    return m_answers.value(slot);
 }
 
-QVariantList FakeUiView::loadHWDef()
+template<typename T>
+static T answered(const QVariant &answer, const T &fallback = T())
 {
-    m_journal->add(QStringLiteral("loadHWDef()"));
-    return hwDef;
+    return answer.isValid() ? answer.value<T>() : fallback;
 }
 
-QVariantList FakeUiView::loadUsbStr()
+static QList<uchar> bytesOf(const QVariant &answer)
 {
-    m_journal->add(QStringLiteral("loadUsbStr()"));
-    return usbStr;
+    QList<uchar> bytes;
+    for (const QVariant &v : answer.toList())
+        bytes << uchar(v.toUInt());
+    return bytes;
 }
 
-QVariantList FakeUiView::loadUsbCode()
-{
-    m_journal->add(QStringLiteral("loadUsbCode()"));
-    return usbCode;
-}
+void FakeUiView::syncFW() { call("syncFW"); }
+void FakeUiView::syncLed() { call("syncLed"); }
+void FakeUiView::initUI() { call("initUI"); }
+void FakeUiView::zzzTavrin() { call("zzzTavrin"); }
+void FakeUiView::runUI() { call("runUI"); }
+
+void FakeUiView::setEnableAudio(bool isEnable) { call("setEnableAudio", {isEnable}); }
+void FakeUiView::playMedia_Index(uchar index) { call("playMedia_Index", {int(index)}); }
+void FakeUiView::playMedia_Background() { call("playMedia_Background"); }
+void FakeUiView::clearAllMedia() { call("clearAllMedia"); }
+
+void FakeUiView::saveApConfig(QVariantList apConfigs) { call("saveApConfig", {apConfigs}); }
+QVariantList FakeUiView::loadApConfig() { return answered(call("loadApConfig"), apConfig); }
+void FakeUiView::resetApconfig() { call("resetApconfig"); }
+
+QVariantList FakeUiView::loadHWDef() { return answered(call("loadHWDef"), hwDef); }
+QVariantList FakeUiView::loadUsbStr() { return answered(call("loadUsbStr"), usbStr); }
+QVariantList FakeUiView::loadUsbCode() { return answered(call("loadUsbCode"), usbCode); }
+
+bool FakeUiView::getIsSkinShow() { return answered(call("getIsSkinShow"), true); }
 
 uchar FakeUiView::getMaxProfile()
 {
-    m_journal->add(QStringLiteral("getMaxProfile()"));
-    return uchar(maxProfile);
+    return uchar(answered(call("getMaxProfile"), maxProfile));
 }
 
-void FakeUiView::loadProfile(int profile)
+void FakeUiView::loadProfile(int profile) { call("loadProfile", {profile}); }
+QVariant FakeUiView::loadDefaultProfile(QString key) { return call("loadDefaultProfile", {key}); }
+void FakeUiView::saveProfile(int profile) { call("saveProfile", {profile}); }
+void FakeUiView::resetProfile(int profile) { call("resetProfile", {profile}); }
+
+void FakeUiView::loadMacroIniFromFile(QVariant name) { call("loadMacroIniFromFile", {name}); }
+void FakeUiView::saveMacroIniToFile(QVariant name) { call("saveMacroIniToFile", {name}); }
+void FakeUiView::renameMacroIniFile(QVariant oldName, QVariant newName)
 {
-    m_journal->add(QStringLiteral("loadProfile(%1)").arg(profile));
+    call("renameMacroIniFile", {oldName, newName});
 }
 
-void FakeUiView::saveProfile(int profile)
+QString FakeUiView::getCustomFilePath() { return answered<QString>(call("getCustomFilePath")); }
+
+QVariantMap FakeUiView::chkLanguages() { return answered<QVariantMap>(call("chkLanguages")); }
+QStringList FakeUiView::getGlobalStrings(QString langCode)
 {
-    m_journal->add(QStringLiteral("saveProfile(%1)").arg(profile));
+    return answered<QStringList>(call("getGlobalStrings", {langCode}));
 }
 
-void FakeUiView::resetProfile(int profile)
+void FakeUiView::initMacroIni(uchar maxMacro) { call("initMacroIni", {int(maxMacro)}); }
+QVariant FakeUiView::createMacroIni() { return call("createMacroIni"); }
+QVariant FakeUiView::deleteMacroIni(QVariant name) { return call("deleteMacroIni", {name}); }
+QStringList FakeUiView::getMacroIniNames() { return answered<QStringList>(call("getMacroIniNames")); }
+QVariant FakeUiView::saveMacroIni(QVariant name, QStringList macros)
 {
-    m_journal->add(QStringLiteral("resetProfile(%1)").arg(profile));
+    return call("saveMacroIni", {name, macros});
+}
+QStringList FakeUiView::loadMacroIni(QVariant name)
+{
+    return answered<QStringList>(call("loadMacroIni", {name}));
+}
+QVariantList FakeUiView::loadMacroIniConfig(QVariant name)
+{
+    return answered<QVariantList>(call("loadMacroIniConfig", {name}));
+}
+void FakeUiView::setMacroIniConfig(QVariant name, QVariantList config)
+{
+    call("setMacroIniConfig", {name, config});
 }
 
+QVariantList FakeUiView::getKeydefine(QVariant matrixId)
+{
+    return answered<QVariantList>(call("getKeydefine", {matrixId}));
+}
+
+QList<uchar> FakeUiView::macroIncode(QStringList macros)
+{
+    return bytesOf(call("macroIncode", {macros}));
+}
+
+void FakeUiView::ui_01H_SetReportRate(uchar rate) { call("ui_01H_SetReportRate", {int(rate)}); }
+void FakeUiView::ui_02H_SetKeyboardMode(uchar mode) { call("ui_02H_SetKeyboardMode", {int(mode)}); }
+void FakeUiView::ui_04H_SetButtonSensitivity(uchar sens1)
+{
+    call("ui_04H_SetButtonSensitivity", {int(sens1)});
+}
+void FakeUiView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
+                                   uchar color, uchar bl0, uchar bl1)
+{
+    call("ui_08H_SetLEDType", {int(type), int(brightness), int(speed), int(direction), int(color),
+                               int(bl0), int(bl1)});
+}
+void FakeUiView::ui_0C0DH_SetKeyMatrix(QVariantList src256) { call("ui_0C0DH_SetKeyMatrix", {src256}); }
+void FakeUiView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
+{
+    call("ui_10H_SetMacroKey", {macroId, name});
+}
+void FakeUiView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384)
+{
+    call("ui_12H_SetUserPicture", {int(index), int(option), src384});
+}
+void FakeUiView::ui_13H_SetRecoveryData() { call("ui_13H_SetRecoveryData"); }
 void FakeUiView::ui_21H_SetCurrentProfile(int profile)
 {
-    m_journal->add(QStringLiteral("ui_21H_SetCurrentProfile(%1)").arg(profile));
+    call("ui_21H_SetCurrentProfile", {profile});
     currentProfile = profile;
 }
+void FakeUiView::ui_30H_SetColor(QVariantList src21) { call("ui_30H_SetColor", {src21}); }
 
+QString FakeUiView::ui_80H_GetFWVersion() { return answered<QString>(call("ui_80H_GetFWVersion")); }
+QVariant FakeUiView::ui_80H_GetHWMode() { return call("ui_80H_GetHWMode"); }
+QVariant FakeUiView::ui_81H_GetReportRate() { return call("ui_81H_GetReportRate"); }
+QVariant FakeUiView::ui_82H_GetKeyboardMode() { return call("ui_82H_GetKeyboardMode"); }
+QVariant FakeUiView::ui_84H_GetButtonSensitivity() { return call("ui_84H_GetButtonSensitivity"); }
+QVariantList FakeUiView::ui_88H_GetLEDType() { return answered<QVariantList>(call("ui_88H_GetLEDType")); }
+QVariantList FakeUiView::ui_8C8DH_GetKeyMatrix()
+{
+    return answered<QVariantList>(call("ui_8C8DH_GetKeyMatrix"));
+}
+QVariantList FakeUiView::ui_92H_GetUserPicture(uchar index)
+{
+    return answered<QVariantList>(call("ui_92H_GetUserPicture", {int(index)}));
+}
 QVariant FakeUiView::ui_A1H_GetCurrentProfile()
 {
-    m_journal->add(QStringLiteral("ui_A1H_GetCurrentProfile()"));
-    return currentProfile;
+    const QVariant scripted = call("ui_A1H_GetCurrentProfile");
+    return scripted.isValid() ? scripted : currentProfile;
 }
+QVariantList FakeUiView::ui_B0H_GetColor() { return answered<QVariantList>(call("ui_B0H_GetColor")); }
 
 void FakeUiView::setEnabled(bool enabled)
 {

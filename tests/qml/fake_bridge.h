@@ -39,7 +39,10 @@ private:
     QStringList m_entries;
 };
 
-// Slot names and argument types as the real bridge declares them.
+// Every slot of the real bridge, by name and argument types (tst_fake_bridge
+// checks it against myQQuickView's meta-object). Each call is journalled as
+// "name(arg,arg)" with lists as "[a,b]"; a getter returns what a test scripted
+// with answer(), else the canned defaults below, else an empty value.
 class FakeUiView : public QObject
 {
     Q_OBJECT
@@ -63,25 +66,96 @@ public:
     QVariantList apConfig;
 
     Q_INVOKABLE void restoreDefaults();
+    // What a getter returns from now on; `key` is the slot's name, or the
+    // name and its first argument ("loadDefaultProfile:color/ledType").
+    Q_INVOKABLE void answer(const QString &key, const QVariant &value);
 
 public slots:
+    void syncFW();
     void syncLed();
+
+    void initUI();
+    void zzzTavrin();
+    void runUI();
+
+    void setEnableAudio(bool isEnable);
     void playMedia_Index(uchar index);
+    void playMedia_Background();
+    void clearAllMedia();
+
+    void saveApConfig(QVariantList apConfigs);
+    QVariantList loadApConfig();
+    void resetApconfig();
+
     QVariantList loadHWDef();
     QVariantList loadUsbStr();
     QVariantList loadUsbCode();
+
+    bool getIsSkinShow();
+
     uchar getMaxProfile();
+
     void loadProfile(int profile);
+    QVariant loadDefaultProfile(QString key);
     void saveProfile(int profile);
     void resetProfile(int profile);
+
+    void loadMacroIniFromFile(QVariant name);
+    void saveMacroIniToFile(QVariant name);
+    void renameMacroIniFile(QVariant oldName, QVariant newName);
+
+    QString getCustomFilePath();
+
+    QVariantMap chkLanguages();
+    QStringList getGlobalStrings(QString langCode);
+
+    void initMacroIni(uchar maxMacro);
+    QVariant createMacroIni();
+    QVariant deleteMacroIni(QVariant name);
+    QStringList getMacroIniNames();
+    QVariant saveMacroIni(QVariant name, QStringList macros);
+    QStringList loadMacroIni(QVariant name);
+    QVariantList loadMacroIniConfig(QVariant name);
+    void setMacroIniConfig(QVariant name, QVariantList config);
+
+    QVariantList getKeydefine(QVariant matrixId);
+
+    QList<uchar> macroIncode(QStringList macros);
+
+    void ui_01H_SetReportRate(uchar rate);
+    void ui_02H_SetKeyboardMode(uchar mode);
+    void ui_04H_SetButtonSensitivity(uchar sens1);
+    void ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
+                           uchar color, uchar bl0, uchar bl1);
+    void ui_0C0DH_SetKeyMatrix(QVariantList src256);
+
+    void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
+
+    void ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384);
+    void ui_13H_SetRecoveryData();
     void ui_21H_SetCurrentProfile(int profile);
+    void ui_30H_SetColor(QVariantList src21);
+
+    QString ui_80H_GetFWVersion();
+    QVariant ui_80H_GetHWMode();
+    QVariant ui_81H_GetReportRate();
+    QVariant ui_82H_GetKeyboardMode();
+    QVariant ui_84H_GetButtonSensitivity();
+    QVariantList ui_88H_GetLEDType();
+    QVariantList ui_8C8DH_GetKeyMatrix();
+    QVariantList ui_92H_GetUserPicture(uchar index);
     QVariant ui_A1H_GetCurrentProfile();
+    QVariantList ui_B0H_GetColor();
+
+    // QWidget's, which the real bridge inherits.
     void setEnabled(bool enabled);
-    QVariantList loadApConfig();
-    void setEnableAudio(bool isEnable);
 
 private:
+    // Journals the call and returns the scripted answer, if any.
+    QVariant call(const char *name, const QVariantList &args = {});
+
     Journal *m_journal;
+    QVariantMap m_answers;
 };
 
 class FakeUiCtl : public QObject

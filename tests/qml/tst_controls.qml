@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "../../modules/qml/common"
+import "qrc:/modules/qml/common"
 
 SceneGlobals {
     id: root

@@ -1,9 +1,9 @@
 import QtQuick
 import QtTest
-import "../../modules/qml/js/shell.js" as Shell
-import "../../modules/qml/js/controls.js" as Controls
-import "../../modules/qml/js/keycodes.js" as KeyCodes
-import "../../modules/qml/js/strings.js" as Strings
+import "qrc:/modules/qml/js/shell.js" as Shell
+import "qrc:/modules/qml/js/controls.js" as Controls
+import "qrc:/modules/qml/js/keycodes.js" as KeyCodes
+import "qrc:/modules/qml/js/strings.js" as Strings
 
 // The scene's pure libraries, called directly.
 TestCase {

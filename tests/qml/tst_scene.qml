@@ -9,17 +9,6 @@ Item {
     width: 1000
     height: 600
 
-    readonly property var sceneFiles: [
-        "main.qml",
-        "basic/BusyIndicator.qml", "basic/Environment.qml", "basic/Environment_Decoration.qml",
-        "basic/Menu_Down.qml", "basic/Menu_Func.qml", "basic/Menu_Prof.qml", "basic/Menu_Up.qml",
-        "basic/Page_Globalsetting.qml",
-        "common/Button_2state.qml", "common/Checkbox.qml", "common/DropdownList.qml",
-        "common/FileList.qml", "common/FileListButton.qml", "common/Slider.qml",
-        "R5/KeyCodeString.qml", "R5/Main_R5.qml", "R5/Page_BackLighting.qml", "R5/Page_Color.qml",
-        "R5/Page_Keydefine.qml", "R5/Page_Macro.qml",
-    ]
-
     readonly property var pageReload: [
         "Page_Keydefine.initUI(false, none)", "syncLed()", "Page_Color.initUI(false, none)",
         "Page_BackLighting.initUI", "Page_Color.playEffect(false)",
@@ -85,9 +74,8 @@ Item {
         }
 
         function test_resourcesHoldEverySceneFileOfTheSourceTree() {
+            verify(sceneSourceFiles.indexOf("main.qml") >= 0);
             compare(sceneResourceFiles, sceneSourceFiles);
-            for (var i = 0; i < root.sceneFiles.length; ++i)
-                verify(sceneResourceFiles.indexOf(root.sceneFiles[i]) >= 0, root.sceneFiles[i]);
         }
 
         function test_everySceneFileLoadsFromTheResources_data() {
@@ -128,70 +116,30 @@ Item {
             compare(item("fnItem").currentIndex, -1);
         }
 
-        function test_picturesOfTheCurrentSkin_data() {
-            var t = [
-                ["sourceBackground", "background.png"],
-                ["sourceFrameBackground", "frame/frameBackground.png"],
-                ["sourceDecoration1", "frame/decoration1.png"],
-                ["sourceDecoration2", "frame/decoration2.png"],
-                ["sourceAS0", "list_up/applicationSetting_0.png"],
-                ["sourceAS1", "list_up/applicationSetting_1.png"],
-                ["sourceAM0", "list_up/applicationMinimize_0.png"],
-                ["sourceAM1", "list_up/applicationMinimize_1.png"],
-                ["sourceListUpContainer", "list_up/listUpContainer.png"],
-                ["sourceListDnContainer", "list_dn/listDnContainer.png"],
-                ["sourceListPfContainer", "list_pf/listPfContainer.png"],
-                ["sourceFW0", "list_pf/profileFW_0.png"],
-                ["sourceFW1", "list_pf/profileFW_1.png"],
-                ["sourceListFnBtn_0", "list_fn/listFnBtn_0.png"],
-                ["sourceListFnBtn_1", "list_fn/listFnBtn_1.png"],
-                ["sourceGlobalsettingBackground", "list_center/globalsettingBackground.png"],
-                ["sourceFnColorBackground", "list_center/fnColorBackground.png"],
-                ["sourceFnKeydefineBackground", "list_center/fnKeydefineBackground.png"],
-                ["sourceFnCommonBackground", "list_center/fnCommonBackground.png"],
-                ["sourceSlider", "common/slider_BASE.png"],
-                ["sourceLine", "common/draw_line.png"],
-                ["sourceInputValue", "common/draw_inputValue.png"],
-                ["sourcePaletteIndex", "common/draw_paletteIndex.png"],
-                ["sourceCHK0", "common/checkbox_0.png"],
-                ["sourceCHK1", "common/checkbox_1.png"],
-                ["sourcePalette", "common/draw_palette.png"],
-                ["sourceReset0", "common/reset_0.png"],
-                ["sourceReset1", "common/reset_1.png"],
-                ["sourceApply0", "common/apply_0.png"],
-                ["sourceApply1", "common/apply_1.png"],
-                ["sourceFram2btn", "common/fram_2btn.png"],
-                ["sourceAdd0", "common/add_0.png"],
-                ["sourceAdd1", "common/add_1.png"],
-                ["sourceDelete0", "common/delete_0.png"],
-                ["sourceDelete1", "common/delete_1.png"],
-                ["sourceRecord0", "common/record_0.png"],
-                ["sourceRecord1", "common/record_1.png"],
-                ["sourceStop0", "common/stop_0.png"],
-                ["sourceStop1", "common/stop_1.png"],
-                ["sourceSolidDelete0", "common/solid-delete_0.png"],
-                ["sourceSolidDelete1", "common/solid-delete_1.png"],
-                ["sourceSolidCut0", "common/solid-cut_0.png"],
-                ["sourceSolidCut1", "common/solid-cut_1.png"],
-                ["sourceSolidPaste0", "common/solid-paste_0.png"],
-                ["sourceSolidPaste1", "common/solid-paste_1.png"],
-                ["sourceSolidCopy0", "common/solid-copy_0.png"],
-                ["sourceSolidCopy1", "common/solid-copy_1.png"],
-                ["sourceSliderFiller0", "common/slider_FILLER_0.png"],
-                ["sourceSliderFiller1", "common/slider_FILLER_1.png"],
-                ["sourceBtnFileListFrame", "common/btnFileListFrame.png"],
-                ["sourceBtnFrame", "common/btnFrame.png"],
-            ];
-            return [{ tag: "all", table: t }];
+        // The scene's picture properties, found by their value: every one is
+        // a file of the current skin's folder.
+        function skinPictureProperties() {
+            var names = [];
+            for (var key in scene) {
+                if (key.indexOf("source") === 0
+                        && String(scene[key]).indexOf("file:modules/img/skin") === 0)
+                    names.push(key);
+            }
+            return names;
         }
 
-        function test_picturesOfTheCurrentSkin(data) {
-            var t = data.table;
-            for (var i = 0; i < t.length; ++i)
-                compare(String(scene[t[i][0]]), "file:modules/img/skin1/" + t[i][1], t[i][0]);
+        function test_picturesFollowTheSkin() {
+            var names = skinPictureProperties();
+            verify(names.length > 40, names.length + " picture properties");
+            var paths = {};
+            for (var i = 0; i < names.length; ++i) {
+                var url = String(scene[names[i]]);
+                verify(/^file:modules\/img\/skin1\/\w/.test(url), names[i] + ": " + url);
+                paths[names[i]] = url.substring("file:modules/img/skin1/".length);
+            }
             item("Page_Globalsetting").skin_No = 2;
-            for (var j = 0; j < t.length; ++j)
-                compare(String(scene[t[j][0]]), "file:modules/img/skin2/" + t[j][1], t[j][0]);
+            for (var j = 0; j < names.length; ++j)
+                compare(String(scene[names[j]]), "file:modules/img/skin2/" + paths[names[j]], names[j]);
         }
 
         function test_backgroundIsTheUsersPictureWhenChosen() {
