@@ -125,36 +125,11 @@ Item {
     }
 
     function showGlobalsetting() {
-        switch (Shell.showAction(panelOpening.running, panelClosing.running)) {
-        case "finishCloseThenOpen":
-            panelClosing.complete();
-            startPanelOpening();
-            break;
-        case "finishOpen":
-            panelOpening.complete();
-            break;
-        default:
-            startPanelOpening();
-        }
+        panelSlide.open();
     }
 
     function closeGlobalsetting() {
-        switch (Shell.closeAction(panelOpening.running, panelClosing.running)) {
-        case "finishOpenThenClose":
-            panelOpening.complete();
-            panelClosing.restart();
-            break;
-        case "finishClose":
-            panelClosing.complete();
-            break;
-        default:
-            panelClosing.restart();
-        }
-    }
-
-    function startPanelOpening() {
-        _fkGlobalsetting.visible = true;
-        panelOpening.restart();
+        panelSlide.close();
     }
 
     width: 1000
@@ -286,25 +261,17 @@ Item {
         }
     }
 
-    NumberAnimation {
-        id: panelOpening
+    Slide {
+        id: panelSlide
+        objectName: "panelSlide"
         target: _Page_Globalsetting
-        property: "x"
-        from: _fkGlobalsetting.width
-        to: 0
+        targetProperty: "x"
+        closedValue: _fkGlobalsetting.width
+        openValue: 0
         duration: animation_speed * 0.8
-        easing.type: Easing.OutCubic
-    }
-
-    NumberAnimation {
-        id: panelClosing
-        target: _Page_Globalsetting
-        property: "x"
-        from: 0
-        to: _fkGlobalsetting.width
-        duration: animation_speed * 0.8
-        easing.type: Easing.OutCubic
-        onFinished: _fkGlobalsetting.visible = false
+        easingType: Easing.OutCubic
+        onOpeningStarted: _fkGlobalsetting.visible = true
+        onClosed: _fkGlobalsetting.visible = false
     }
 
     // Opening: logo fades in and rises, the body fades in, then the bars and

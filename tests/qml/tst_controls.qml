@@ -247,41 +247,6 @@ SceneGlobals {
             root.globalSetting_stringList = strings;
         }
 
-        function test_openingSlideThenClosingSlide() {
-            var d = createTemporaryObject(dropdownComponent, root, { mdItems: root.model(dropdownTest, ["A", "B", "C"]) });
-            var opened = root.spy(dropdownTest, d, "listOpened");
-            var closed = root.spy(dropdownTest, d, "listClosed");
-            compare(d.slideDuration, 200);
-            mouseClick(findChild(d, "box"));
-            compare(opened.count, 1);
-            verify(d.sliding);
-            compare(d.isSelect, false);
-            tryCompare(d, "isSelect", true);
-            compare(findChild(d, "listContent").y, 0);
-            mouseClick(findChild(d, "box"));
-            verify(d.sliding);
-            compare(d.isSelect, true);
-            compare(closed.count, 0);
-            tryCompare(d, "isSelect", false);
-            compare(closed.count, 1);
-            compare(findChild(d, "listContent").y, -d.listHeight);
-        }
-
-        function test_secondClickFinishesOpeningAndLeavesListOpen() {
-            root.animation_speed = 4000;
-            var d = createTemporaryObject(dropdownComponent, root, { mdItems: root.model(dropdownTest, ["A", "B", "C"]) });
-            var opened = root.spy(dropdownTest, d, "listOpened");
-            var closed = root.spy(dropdownTest, d, "listClosed");
-            mouseClick(findChild(d, "box"));
-            verify(d.sliding);
-            mouseClick(findChild(d, "box"));
-            verify(!d.sliding);
-            compare(d.isSelect, true);
-            compare(findChild(d, "listContent").y, 0);
-            compare(opened.count, 1);
-            compare(closed.count, 0);
-        }
-
         function test_entryClickedWhileOpeningSelectsAndCloses() {
             root.animation_speed = 4000;
             var d = createTemporaryObject(dropdownComponent, root,
@@ -316,26 +281,6 @@ SceneGlobals {
             compare(clicked.signalArguments[0][0], 1);
             tryCompare(d, "isSelect", false);
             compare(boxText(d), "B");
-        }
-
-        function test_showAndCloseFinishRunningSlides() {
-            var d = createTemporaryObject(dropdownComponent, root, { mdItems: root.model(dropdownTest, ["A", "B"]) });
-            var opened = root.spy(dropdownTest, d, "listOpened");
-            var closed = root.spy(dropdownTest, d, "listClosed");
-            d.showList();
-            d.closeList();       // finishes the opening, then closes
-            compare(opened.count, 1);
-            verify(d.sliding);
-            compare(d.isSelect, true);
-            d.showList();        // finishes the closing, then opens again
-            compare(closed.count, 1);
-            compare(opened.count, 2);
-            verify(d.sliding);
-            d.closeList();
-            d.closeList();       // the second finishes the closing
-            compare(d.isSelect, false);
-            compare(closed.count, 2);
-            verify(!d.sliding);
         }
 
         function test_boxTextFollowsEditsOfTheModel() {

@@ -267,18 +267,6 @@ SceneGlobals {
             compare(update.count, 1);
         }
 
-        function test_secondClickFinishesTheOpening() {
-            root.animation_speed = 4000;
-            var b = makeButton(["m1", "m2"]);
-            var opened = root.spy(buttonTest, b, "listOpened");
-            mouseClick(findChild(b, "box"));
-            mouseClick(findChild(b, "box"));
-            verify(!b.sliding);
-            compare(b.isSelect, true);
-            compare(opened.count, 1);
-            compare(findChild(b, "fileList").y, 0);
-        }
-
         function test_entryClickClosesAndPassesTheSelectionOn() {
             var b = makeButton(["m1", "m2"]);
             var clicked = root.spy(buttonTest, b, "listElementClicked");

@@ -1,6 +1,5 @@
 import QtQuick
 import "../js/controls.js" as Controls
-import "../js/shell.js" as Shell
 
 // A closed box showing the selected entry; its list of entries slides down
 // below it. isSelect becomes true when the opening slide ends and false when
@@ -20,7 +19,7 @@ Item {
     readonly property int rowHeight: 21
     readonly property int listHeight: rowCount > 0 ? rowCount * (rowHeight - 1) + 1 : 0
     readonly property int slideDuration: Controls.dropdownSlideDuration(animation_speed, rowCount)
-    readonly property bool sliding: opening.running || closing.running
+    readonly property bool sliding: slide.running
     // Bumped when entries change, so the box text follows edits of the model.
     property int modelRevision: 0
 
@@ -33,36 +32,11 @@ Item {
     }
 
     function showList() {
-        switch (Shell.showAction(opening.running, closing.running)) {
-        case "finishCloseThenOpen":
-            closing.complete();
-            startOpening();
-            break;
-        case "finishOpen":
-            opening.complete();
-            break;
-        default:
-            startOpening();
-        }
+        slide.open();
     }
 
     function closeList() {
-        switch (Shell.closeAction(opening.running, closing.running)) {
-        case "finishOpenThenClose":
-            opening.complete();
-            closing.start();
-            break;
-        case "finishClose":
-            closing.complete();
-            break;
-        default:
-            closing.start();
-        }
-    }
-
-    function startOpening() {
-        opening.start();
-        listOpened();
+        slide.close();
     }
 
     function entryText(index) {
@@ -185,26 +159,17 @@ Item {
         }
     }
 
-    NumberAnimation {
-        id: opening
+    Slide {
+        id: slide
         target: listContent
-        property: "y"
-        from: -dropdown.listHeight
-        to: 0
+        targetProperty: "y"
+        closedValue: -dropdown.listHeight
+        openValue: 0
         duration: dropdown.slideDuration
-        easing.type: Easing.OutQuad
-        onFinished: dropdown.isSelect = true
-    }
-
-    NumberAnimation {
-        id: closing
-        target: listContent
-        property: "y"
-        from: 0
-        to: -dropdown.listHeight
-        duration: dropdown.slideDuration
-        easing.type: Easing.OutQuad
-        onFinished: {
+        easingType: Easing.OutQuad
+        onOpeningStarted: dropdown.listOpened()
+        onOpened: dropdown.isSelect = true
+        onClosed: {
             dropdown.isSelect = false;
             dropdown.listClosed();
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import "../js/controls.js" as Controls
-import "../js/shell.js" as Shell
 
 // A drop-down box whose list is a FileList. Opening asks the owner to reload
 // the entries first.
@@ -17,7 +16,7 @@ Item {
 
     readonly property int rowCount: mdItems ? mdItems.count : 0
     readonly property int slideDuration: Math.round(animation_speed * 0.5)
-    readonly property bool sliding: opening.running || closing.running
+    readonly property bool sliding: slide.running
     property alias fileList: list
     property int modelRevision: 0
 
@@ -30,36 +29,11 @@ Item {
     }
 
     function showList() {
-        switch (Shell.showAction(opening.running, closing.running)) {
-        case "finishCloseThenOpen":
-            closing.complete();
-            startOpening();
-            break;
-        case "finishOpen":
-            opening.complete();
-            break;
-        default:
-            startOpening();
-        }
+        slide.open();
     }
 
     function closeList() {
-        switch (Shell.closeAction(opening.running, closing.running)) {
-        case "finishOpenThenClose":
-            opening.complete();
-            closing.start();
-            break;
-        case "finishClose":
-            closing.complete();
-            break;
-        default:
-            closing.start();
-        }
-    }
-
-    function startOpening() {
-        opening.start();
-        listOpened();
+        slide.close();
     }
 
     function selectedText() {
@@ -160,26 +134,17 @@ Item {
         }
     }
 
-    NumberAnimation {
-        id: opening
+    Slide {
+        id: slide
         target: list
-        property: "y"
-        from: -list.height
-        to: 0
+        targetProperty: "y"
+        closedValue: -list.height
+        openValue: 0
         duration: fileListButton.slideDuration
-        easing.type: Easing.OutQuad
-        onFinished: fileListButton.isSelect = true
-    }
-
-    NumberAnimation {
-        id: closing
-        target: list
-        property: "y"
-        from: 0
-        to: -list.height
-        duration: fileListButton.slideDuration
-        easing.type: Easing.OutQuad
-        onFinished: {
+        easingType: Easing.OutQuad
+        onOpeningStarted: fileListButton.listOpened()
+        onOpened: fileListButton.isSelect = true
+        onClosed: {
             fileListButton.isSelect = false;
             fileListButton.listClosed();
         }
