@@ -213,4 +213,36 @@ TestCase {
         s[1] = "changed";
         compare(Strings.defaultStrings()[1], "OPTIONS");
     }
+
+    // Every string has exactly one name, and the names mean the texts the
+    // pages show (index numbers from the default list's order).
+    function test_everyStringHasOneName() {
+        var seen = [];
+        for (var name in Strings.S) {
+            var i = Strings.S[name];
+            verify(i >= 0 && i < Strings.defaults.length, name + " = " + i);
+            verify(seen[i] === undefined, name + " repeats index " + i + " of " + seen[i]);
+            seen[i] = name;
+        }
+        for (var k = 0; k < Strings.defaults.length; ++k)
+            verify(seen[k] !== undefined, "string " + k + " has no name");
+    }
+
+    function test_namesMeanTheirTexts_data() {
+        return [
+            { tag: "OPTIONS", name: "OPTIONS", text: "OPTIONS" },
+            { tag: "KEY", name: "KEY", text: "KEY" },
+            { tag: "LOAD", name: "LOAD", text: "LOAD" },
+            { tag: "CANCEL", name: "CANCEL", text: "CANCEL" },
+            { tag: "RENAME", name: "RENAME", text: "RENAME" },
+            { tag: "ALL_SAVE", name: "ALL_SAVE", text: "ALL SAVE" },
+            { tag: "TEXT_BRIGHTNESS", name: "TEXT_BRIGHTNESS", text: "BRIGHTNESS" },
+            { tag: "MACRO_ENTRY", name: "MACRO_ENTRY", text: "MACRO" },
+            { tag: "SKIN_2", name: "SKIN_2", text: "SKIN 2" },
+        ];
+    }
+
+    function test_namesMeanTheirTexts(data) {
+        compare(Strings.defaults[Strings.S[data.name]], data.text);
+    }
 }

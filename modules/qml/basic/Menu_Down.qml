@@ -1,4 +1,5 @@
 import QtQuick
+import "../js/strings.js" as Strings
 
 // The lower bar: "ALL RESET" and "ALL SAVE". Each locks the interface for the
 // time the pages need, then tells the pages.
@@ -24,7 +25,7 @@ Item {
         objectName: "resetButton"
         x: 350
         anchors.verticalCenter: parent.verticalCenter
-        text: globalSetting_stringList[113]
+        text: globalSetting_stringList[Strings.S.ALL_RESET]
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size
         font.bold: true
@@ -47,7 +48,7 @@ Item {
         objectName: "applyButton"
         x: resetLabel.x + resetLabel.width + 35
         anchors.verticalCenter: parent.verticalCenter
-        text: globalSetting_stringList[114]
+        text: globalSetting_stringList[Strings.S.ALL_SAVE]
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size
         font.bold: true

@@ -1,4 +1,5 @@
 import QtQuick
+import "../js/strings.js" as Strings
 import "../js/shell.js" as Shell
 
 // The function menu: one button per page. Clicking the selected button
@@ -23,7 +24,8 @@ Item {
 
     function translateStrings() {
         var s = globalSetting_stringList;
-        labels = [s[74], s[75], s[76], s[86]];
+        var S = Strings.S;
+        labels = [s[S.KEY], s[S.MACRO], s[S.COLOR], s[S.BACKLIGHTING]];
     }
 
     function select(index) {

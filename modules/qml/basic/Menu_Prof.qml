@@ -1,4 +1,5 @@
 import QtQuick
+import "../js/strings.js" as Strings
 import "../js/shell.js" as Shell
 
 // The profile menu: one button per keyboard profile (P01 …). A left click
@@ -23,7 +24,8 @@ Item {
 
     function translateStrings() {
         var s = globalSetting_stringList;
-        menuLabels = [s[84], s[85], s[77], s[78]];
+        var S = Strings.S;
+        menuLabels = [s[S.LOAD], s[S.SAVE], s[S.RESET], s[S.CANCEL]];
     }
 
     function buttonClicked(index) {

@@ -1,9 +1,11 @@
 .pragma library
+.import "strings.js" as Strings
 // Pure helpers of the common controls.
 
 // The box text when no valid entry is selected: "【 OPTIONS 】" by default.
 function optionsText(stringList) {
-    var word = (stringList && stringList.length > 1) ? stringList[1] : "";
+    var i = Strings.S.OPTIONS;
+    var word = (stringList && stringList.length > i) ? stringList[i] : "";
     return "【 " + word + " 】";
 }
 
