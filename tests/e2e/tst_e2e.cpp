@@ -1,102 +1,27 @@
-// End to end: the window, the real scene and the bridge, talking to the
-// virtual keyboard, used the way a person uses them.
-#include "myqquickview.h"
-#include "ui_controler.h"
-#include "user_event.h"
-#include "virtual_keyboard.h"
-#include "widget.h"
+// End to end: the window and its shell (profiles, lighting reports) with the
+// real scene and bridge, talking to the virtual keyboard.
+#include "e2e_fixture.h"
 
-#include <QtCore/QDirIterator>
-#include <QtCore/QTemporaryDir>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
-#include <QtTest/QtTest>
-
-namespace {
-
-// The program writes its profiles beside itself: work on a copy.
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
-
-// Items made by a Repeater have no QObject parent: walk the visual tree.
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickItem *findItem(myQQuickView *view, const QString &name)
-{
-    return findIn(view->rootObject(), name);
-}
-
-} // namespace
+using namespace e2e;
 
 class EndToEndTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString startDir;
-
-    // Starts the program objects as main does and waits for the opening.
-    void startProgram(Widget &window)
-    {
-        window.checkDevice();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.controller->setBusy(1);
-        window.view()->initUI();
-        QCoreApplication::postEvent(&window, new UserEvent(UserEvent::kStartUp));
-        QQuickItem *profiles = findItem(window.view(), "pfItem");
-        QVERIFY(profiles);
-        // The profile menu has slid in when it rests at its place on the right.
-        QTRY_VERIFY_WITH_TIMEOUT(profiles->isVisible()
-                                     && qAbs(profiles->x() - (1000 - profiles->width() - 8)) < 0.5,
-                                 15000);
-        QTRY_VERIFY(window.view()->isEnabled());
-    }
-
-    void click(myQQuickView *view, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(view, button, Qt::NoModifier, centre.toPoint());
-    }
+    std::unique_ptr<DataFolder> data;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        QVERIFY2(QFileInfo::exists(R5_APP_DIR "/modules/setting/HWDef.bin"), "modules/ not built");
-        QVERIFY(copyTree(R5_APP_DIR "/modules", dir.path() + "/modules"));
-        startDir = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        data = std::make_unique<DataFolder>();
+        QVERIFY2(data->isValid(), "modules/ not built");
     }
 
-    void cleanupTestCase() { QDir::setCurrent(startDir); }
+    void cleanupTestCase() { data.reset(); }
 
     void init() { r5sim::reset(); }
 
-    void cleanup()
-    {
-        const auto v = r5sim::violations();
-        QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
-    }
+    void cleanup() { verifyNoViolations(); }
 
     void openingShowsTheKeyboardsProfiles()
     {

@@ -1,0 +1,110 @@
+// Shared by the end-to-end tests: the real window, scene and bridge on a copy
+// of the program's data folder, talking to the virtual keyboard, driven the
+// way a person drives them (clicks and keys on the view).
+#pragma once
+
+#include "myqquickview.h"
+#include "ui_controler.h"
+#include "user_event.h"
+#include "virtual_keyboard.h"
+#include "widget.h"
+
+#include <QtCore/QDirIterator>
+#include <QtCore/QTemporaryDir>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QtTest>
+
+namespace e2e {
+
+// The program writes its profiles beside itself: tests work on a copy.
+inline bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(source, target))
+            return false;
+        QFile(target).setPermissions(QFile::permissions(target) | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+// Items made by a Repeater or a ListView have no QObject parent: walk the
+// visual tree.
+inline QQuickItem *findIn(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findIn(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+inline QQuickItem *findItem(myQQuickView *view, const QString &name)
+{
+    return findIn(view->rootObject(), name);
+}
+
+// A fresh copy of the built data folder as the working directory, for the
+// life of the object.
+class DataFolder
+{
+public:
+    DataFolder() : startDir(QDir::currentPath())
+    {
+        valid = dir.isValid() && QFileInfo::exists(R5_APP_DIR "/modules/setting/HWDef.bin")
+                && copyTree(R5_APP_DIR "/modules", dir.path() + "/modules")
+                && QDir::setCurrent(dir.path());
+    }
+    ~DataFolder() { QDir::setCurrent(startDir); }
+    bool isValid() const { return valid; }
+    QString path(const QString &relative = {}) const
+    {
+        return relative.isEmpty() ? dir.path() : dir.path() + QLatin1Char('/') + relative;
+    }
+
+private:
+    QTemporaryDir dir;
+    QString startDir;
+    bool valid = false;
+};
+
+// Starts the program objects as main does and waits until the opening has
+// ended and the view takes input.
+inline void startProgram(Widget &window)
+{
+    window.checkDevice();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.controller->setBusy(1);
+    window.view()->initUI();
+    QCoreApplication::postEvent(&window, new UserEvent(UserEvent::kStartUp));
+    QQuickItem *profiles = findItem(window.view(), "pfItem");
+    QVERIFY(profiles);
+    // The profile menu has slid in when it rests at its place on the right.
+    QTRY_VERIFY_WITH_TIMEOUT(profiles->isVisible()
+                                 && qAbs(profiles->x() - (1000 - profiles->width() - 8)) < 0.5,
+                             15000);
+    QTRY_VERIFY(window.view()->isEnabled());
+}
+
+inline void click(myQQuickView *view, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(view, button, Qt::NoModifier, centre.toPoint());
+}
+
+// Fails the current test when the virtual keyboard saw a protocol violation.
+inline void verifyNoViolations()
+{
+    const auto v = r5sim::violations();
+    QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
+}
+
+} // namespace e2e
