@@ -23,12 +23,16 @@ measure() {
   start=$(date +%s%N)
   "$@" >/dev/null 2>&1 &
   pid=$!
-  if timeout 30 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1; then
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
-  else
-    echo "-1"
-  fi
+  # xdotool's own --sync waits in half-second steps: poll more finely.
+  end=
+  for _ in $(seq 3000); do
+    if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then
+      end=$(date +%s%N)
+      break
+    fi
+    sleep 0.01
+  done
+  if [ -n "$end" ]; then echo $(((end - start) / 1000000)); else echo "-1"; fi
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 }
 
