@@ -1,4 +1,5 @@
 // R5 Studio: start-up and shutdown.
+#include "data_location.h"
 #include "input_hooks.h"
 #include "myqquickview.h"
 #include "ui_controler.h"
@@ -18,11 +19,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("r5studio"));
     QApplication::setOrganizationName(QStringLiteral("R5 Studio"));
 
-    // Every data path is relative to the executable's directory.
-    QDir::setCurrent(QApplication::applicationDirPath());
+    // Every data path is relative to the working directory: the program's
+    // own folder, or the user's data folder when the program's is read-only.
+    const DataLocation data = data_location::choose(QApplication::applicationDirPath());
+    QDir::setCurrent(data.workingDir);
 
 #ifdef R5_VIRTUAL_KEYBOARD
-    // The virtual keyboard keeps its memory beside the program, like a real one.
+    // The virtual keyboard keeps its memory with the program's data, like a
+    // real one.
     VirtualKeyboardStore keyboardMemory(QStringLiteral("virtual-keyboard.json"));
     keyboardMemory.load();
 #endif
