@@ -3,6 +3,7 @@
 //   r5_skin_generator <out>                      write the skins
 //   r5_skin_generator --mock <skin dir> <png> [key|macro|panel]
 //                                                the window put together from one skin
+//   r5_skin_generator --icons <hicolor dir>      the application icon at every size
 #include "skin.h"
 
 #include <QDir>
@@ -54,6 +55,8 @@ int main(int argc, char **argv)
         const QString page = argc >= 5 ? QString(argv[4]) : QString("key");
         return writeMock(QString(argv[2]), QString(argv[3]), page) ? 0 : 1;
     }
+    if (argc == 3 && QString(argv[1]) == "--icons")
+        return writeIcons(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     if (argc != 2) {
         err << "usage: " << argv[0] << " <output dir>\n       " << argv[0]
             << " --mock <skin dir> <out.png> [key|macro|panel]" << Qt::endl;

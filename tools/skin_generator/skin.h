@@ -116,3 +116,7 @@ QPainterPath logoWord(const QString &letters, double h, double weight, double tr
 // mock.cpp: the pictures of one skin put together as the window shows them
 // page: "key", "macro" or "panel" (the global settings panel open)
 bool writeMock(const QString &skinDir, const QString &outFile, const QString &page);
+
+// icon.cpp: the application icon at the hicolor sizes, as
+// <outDir>/<n>x<n>/apps/r5studio.png
+bool writeIcons(const QString &outDir);
