@@ -2,6 +2,7 @@
 #include "data_location.h"
 #include "input_hooks.h"
 #include "myqquickview.h"
+#include "scene_renderer.h"
 #include "ui_controler.h"
 #include "user_event.h"
 #include "widget.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    scene_renderer::choose();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("r5studio"));
     QApplication::setOrganizationName(QStringLiteral("R5 Studio"));
