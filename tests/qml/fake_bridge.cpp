@@ -136,7 +136,8 @@ void FakeUiView::playMedia_Index(uchar index) { call("playMedia_Index", {int(ind
 void FakeUiView::playMedia_Background() { call("playMedia_Background"); }
 void FakeUiView::clearAllMedia() { call("clearAllMedia"); }
 
-void FakeUiView::saveApConfig(QVariantList apConfigs) { call("saveApConfig", {apConfigs}); }
+// Wrapped, so the list is journalled as one argument, not as its entries.
+void FakeUiView::saveApConfig(QVariantList apConfigs) { call("saveApConfig", {QVariant(apConfigs)}); }
 QVariantList FakeUiView::loadApConfig() { return answered(call("loadApConfig"), apConfig); }
 void FakeUiView::resetApconfig() { call("resetApconfig"); }
 

@@ -155,8 +155,7 @@ Item {
         function test_initUICallsBridgeAndPagesInOrder() {
             scene.initUI();
             compare(journal.entries, [
-                "loadApConfig()",
-                "Page_Globalsetting.initUI",
+                "loadApConfig()", "getIsSkinShow()", "chkLanguages()",
                 "loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
                 "ui_A1H_GetCurrentProfile()",
                 "Page_Keydefine.initUI(true, 14)",
@@ -561,8 +560,11 @@ Item {
             compare(labels, ["#84", "#85", "#77", "#78"]);
             compare(item("resetButton").text, "#113");
             compare(item("applyButton").text, "#114");
+            compare(findChild(item("skinSelector"), "row1").textX, "#40");
+            compare(findChild(item("soundSelector"), "row0").textX, "#31");
+            compare(findChild(item("animationSelector"), "row1").textX, "#32");
             compare(journal.only(["Page_"]), [
-                "Page_Globalsetting.translateStrings", "Page_Keydefine.translateStrings",
+                "Page_Keydefine.translateStrings",
                 "Page_Macro.translateStrings", "Page_Color.translateStrings",
                 "Page_BackLighting.translateStrings",
             ]);

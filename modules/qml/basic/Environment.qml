@@ -7,9 +7,24 @@ Item {
     height: 600
 
     Image {
+        id: background
+        // The user's picture that could not be loaded; the skin's shows instead.
+        property url failedCustom: ""
+        readonly property bool showCustom: isCustomBackground && String(sourceCustomBackground) !== ""
+                                           && String(sourceCustomBackground) !== String(failedCustom)
         objectName: "background"
         anchors.fill: parent
-        source: isCustomBackground ? sourceCustomBackground : sourceBackground
+        source: showCustom ? sourceCustomBackground : sourceBackground
+        // Marked after the source has settled: a file that is missing fails
+        // while the source is being set.
+        function markFailedCustom() {
+            if (status === Image.Error && showCustom)
+                failedCustom = sourceCustomBackground;
+        }
+        onStatusChanged: {
+            if (status === Image.Error && showCustom)
+                Qt.callLater(markFailedCustom);
+        }
     }
 
     Image {
