@@ -488,9 +488,8 @@ Item {
 
         Label {
             x: 10
-            y: 30
+            anchors.verticalCenter: normalCheck.verticalCenter
             width: textBox.controlX - 14
-            height: 19
             text: globalSetting_stringList[Strings.S.TEXT_SIZE]
         }
 
@@ -516,7 +515,7 @@ Item {
             x: 10
             y: 56
             width: textBox.controlX - 14
-            height: 19
+            height: 14
             text: globalSetting_stringList[Strings.S.TEXT_COLOR]
         }
 
