@@ -136,7 +136,7 @@ void FakeUiView::playMedia_Index(uchar index) { call("playMedia_Index", {int(ind
 void FakeUiView::playMedia_Background() { call("playMedia_Background"); }
 void FakeUiView::clearAllMedia() { call("clearAllMedia"); }
 
-// Wrapped, so the list is journalled as one argument, not as its entries.
+// A list argument goes in as one QVariant: {list} alone would copy the list.
 void FakeUiView::saveApConfig(QVariantList apConfigs) { call("saveApConfig", {QVariant(apConfigs)}); }
 QVariantList FakeUiView::loadApConfig() { return answered(call("loadApConfig"), apConfig); }
 void FakeUiView::resetApconfig() { call("resetApconfig"); }
@@ -215,7 +215,7 @@ void FakeUiView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uc
     call("ui_08H_SetLEDType", {int(type), int(brightness), int(speed), int(direction), int(color),
                                int(bl0), int(bl1)});
 }
-void FakeUiView::ui_0C0DH_SetKeyMatrix(QVariantList src256) { call("ui_0C0DH_SetKeyMatrix", {src256}); }
+void FakeUiView::ui_0C0DH_SetKeyMatrix(QVariantList src256) { call("ui_0C0DH_SetKeyMatrix", {QVariant(src256)}); }
 void FakeUiView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
 {
     call("ui_10H_SetMacroKey", {macroId, name});
@@ -230,7 +230,7 @@ void FakeUiView::ui_21H_SetCurrentProfile(int profile)
     call("ui_21H_SetCurrentProfile", {profile});
     currentProfile = profile;
 }
-void FakeUiView::ui_30H_SetColor(QVariantList src21) { call("ui_30H_SetColor", {src21}); }
+void FakeUiView::ui_30H_SetColor(QVariantList src21) { call("ui_30H_SetColor", {QVariant(src21)}); }
 
 QString FakeUiView::ui_80H_GetFWVersion() { return answered<QString>(call("ui_80H_GetFWVersion")); }
 QVariant FakeUiView::ui_80H_GetHWMode() { return call("ui_80H_GetHWMode"); }

@@ -9,10 +9,19 @@ Item {
     width: 1000
     height: 600
 
-    readonly property var pageReload: [
-        "Page_Keydefine.initUI(false, none)", "syncLed()", "Page_Color.initUI(false, none)",
+    // The key page loads the macro names, every matrix position of the
+    // current profile and the keyboard's mode.
+    readonly property var keyPageLoad: {
+        var calls = ["getMacroIniNames()"];
+        for (var m = 0; m < 128; ++m)
+            calls.push("getKeydefine(" + m + ")");
+        calls.push("ui_82H_GetKeyboardMode()");
+        return calls;
+    }
+    readonly property var pageReload: keyPageLoad.concat([
+        "syncLed()", "Page_Color.initUI(false, none)",
         "Page_BackLighting.initUI", "Page_Color.playEffect(false)",
-    ]
+    ])
 
     Component {
         id: spyComponent
@@ -158,12 +167,12 @@ Item {
                 "loadApConfig()", "getIsSkinShow()", "chkLanguages()",
                 "loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
                 "ui_A1H_GetCurrentProfile()",
-                "Page_Keydefine.initUI(true, 14)",
+            ].concat(root.keyPageLoad).concat([
                 "Page_Macro.initUI",
                 "syncLed()",
                 "Page_Color.initUI(true, 14)",
                 "Page_BackLighting.initUI",
-            ]);
+            ]));
         }
 
         function test_initUIFollowsTheStoredSoundChoice_data() {
@@ -425,8 +434,11 @@ Item {
 
         function test_lowerBarLocksThenTellsThePages_data() {
             return [
-                { tag: "ALL RESET", button: "resetButton", text: "ALL RESET", time: 800, signal: "btnTotalResetClicked" },
-                { tag: "ALL SAVE", button: "applyButton", text: "ALL SAVE", time: 2000, signal: "btnTotalApplyClicked" },
+                { tag: "ALL RESET", button: "resetButton", text: "ALL RESET", time: 800, signal: "btnTotalResetClicked",
+                  pageCalls: [] },
+                // The key page stores its whole matrix.
+                { tag: "ALL SAVE", button: "applyButton", text: "ALL SAVE", time: 2000, signal: "btnTotalApplyClicked",
+                  pageCalls: ["ui_0C0DH_SetKeyMatrix"] },
             ];
         }
 
@@ -440,7 +452,9 @@ Item {
             compare(button.text, data.text);
             mouseClick(button);
             compare(told.count, 1);
-            compare(locked, [["setEnabled(false)"]]);
+            compare(locked.length, 1);
+            compare(locked[0][0], "setEnabled(false)");
+            compare(journal.entries.slice(1).map(function(e) { return e.split("(")[0]; }), data.pageCalls);
             compare(item("tmrProtectUI").interval, data.time);
             verify(item("tmrProtectUI").running);
             verify(item("protectUIItem").visible);
@@ -564,7 +578,6 @@ Item {
             compare(findChild(item("soundSelector"), "row0").textX, "#31");
             compare(findChild(item("animationSelector"), "row1").textX, "#32");
             compare(journal.only(["Page_"]), [
-                "Page_Keydefine.translateStrings",
                 "Page_Macro.translateStrings", "Page_Color.translateStrings",
                 "Page_BackLighting.translateStrings",
             ]);

@@ -156,6 +156,7 @@ Item {
             Page_Keydefine {
                 id: _Page_Keydefine
                 objectName: "Page_Keydefine"
+                keyCodeString: _KeyCodeString
                 visible: _fkPage.curID === 0
             }
 

@@ -6,6 +6,8 @@ Item {
 
     property bool isSelect: false
     property string chkStr: ""
+    // Show the ticked picture while hovered too.
+    property bool lightOnHover: false
 
     signal clicked(bool select)
 
@@ -16,7 +18,8 @@ Item {
     Image {
         id: box
         anchors.verticalCenter: parent.verticalCenter
-        source: checkbox.isSelect ? sourceCHK1 : sourceCHK0
+        source: (checkbox.isSelect || (checkbox.lightOnHover && mouseArea.containsMouse))
+                ? sourceCHK1 : sourceCHK0
     }
 
     Text {
@@ -33,6 +36,7 @@ Item {
     MouseArea {
         id: mouseArea
         anchors.fill: parent
+        hoverEnabled: checkbox.lightOnHover
         onClicked: {
             ui_View.playMedia_Index(0x04);
             checkbox.isSelect = !checkbox.isSelect;

@@ -1,0 +1,154 @@
+// End to end: the key assignment page with the real scene and bridge, giving
+// keys new functions on the virtual keyboard.
+#include "e2e_fixture.h"
+
+#include <QtCore/QSettings>
+
+using namespace e2e;
+
+namespace {
+
+QQuickItem *within(QQuickItem *parent, const QString &name)
+{
+    QQuickItem *found = parent ? findIn(parent, name) : nullptr;
+    if (!found)
+        qWarning() << "no" << name << "under" << (parent ? parent->objectName() : QString());
+    return found;
+}
+
+// Opens the key page from the function menu and waits until it rests.
+bool showKeyPage(myQQuickView *view)
+{
+    click(view, findItem(view, "fnButton0"));
+    QQuickItem *host = findItem(view, "pageHost");
+    QQuickItem *page = findItem(view, "Page_Keydefine");
+    return QTest::qWaitFor([&] { return page->isVisible() && qAbs(host->x()) < 0.5; }, 10000);
+}
+
+// Opens a drop-down list, clicks one of its rows and waits until it closed.
+bool pick(myQQuickView *view, QQuickItem *list, int row)
+{
+    click(view, within(list, "box"));
+    if (!QTest::qWaitFor([&] { return list->property("isSelect").toBool(); }, 5000))
+        return false;
+    click(view, within(list, QString("row%1").arg(row)));
+    return QTest::qWaitFor([&] { return !list->property("isSelect").toBool(); }, 5000);
+}
+
+bool viewTakesInput(myQQuickView *view)
+{
+    return QTest::qWaitFor([&] { return view->isEnabled(); }, 5000);
+}
+
+} // namespace
+
+class KeyPageTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DataFolder> data;
+
+private slots:
+    void initTestCase()
+    {
+        data = std::make_unique<DataFolder>();
+        QVERIFY2(data->isValid(), "modules/ not built");
+        // A macro bound to slot 5: press and release A.
+        QDir().mkpath(data->path("modules/macro"));
+        QSettings boss(data->path("modules/macro/Boss.bin"), QSettings::IniFormat);
+        boss.setValue("config/index", 5);
+        boss.setValue("config/total", 2);
+        boss.setValue("config/repeat", 1);
+        boss.setValue("config/did", -1);
+        boss.setValue("macro/0", "A    [Down]");
+        boss.setValue("macro/1", "A      [Up]");
+        boss.sync();
+        QCOMPARE(boss.status(), QSettings::NoError);
+    }
+
+    void cleanupTestCase() { data.reset(); }
+
+    void init() { r5sim::reset(); }
+
+    void cleanup() { verifyNoViolations(); }
+
+    void gamingModeKeepsTheOtherOptionBytes()
+    {
+        r5sim::KeyboardState state = r5sim::defaultState();
+        state.keyboardOption = {0, 7, 9};
+        r5sim::setState(state);
+        Widget window;
+        startProgram(window);
+        myQQuickView *view = window.view();
+        QVERIFY(showKeyPage(view));
+        QQuickItem *gaming = findItem(view, "gamingModeCheck");
+        QCOMPARE(gaming->property("isSelect").toBool(), false);
+        QCOMPARE(findItem(view, "functionMenu")->isEnabled(), false);
+
+        click(view, gaming);
+        QTRY_COMPARE(r5sim::state().keyboardOption, (std::array<uint8_t, 3>{1, 7, 9}));
+        QVERIFY(findItem(view, "functionMenu")->isEnabled());
+    }
+
+    void mediaFunctionReachesKeyboardAndProfile()
+    {
+        Widget window;
+        startProgram(window);
+        myQQuickView *view = window.view();
+        QVERIFY(showKeyPage(view));
+        click(view, findItem(view, "gamingModeCheck"));
+        QTRY_COMPARE(int(r5sim::state().keyboardOption[0]), 1);
+
+        QQuickItem *esc = findItem(view, "key0");
+        QVERIFY(esc);
+        QCOMPARE(esc->property("name").toString(), QStringLiteral("Esc"));
+        click(view, esc);
+        QCOMPARE(esc->property("isSelect").toBool(), true);
+        QVERIFY(pick(view, findItem(view, "menu1"), 1));
+        QVERIFY(pick(view, findItem(view, "menu2_1"), 9));
+        QCOMPARE(esc->property("keyCode").toInt(), 0x3192);
+
+        click(view, findItem(view, "applyKeysButton"));
+        QTRY_COMPARE(int(r5sim::state().profiles[0].keyMatrix[0]), 0x92);
+        QCOMPARE(int(r5sim::state().profiles[0].keyMatrix[1]), 0x31);
+        // The other keys keep their default codes; F1 is position 1.
+        QCOMPARE(int(r5sim::state().profiles[0].keyMatrix[2]), 58);
+        QCOMPARE(int(r5sim::state().profiles[0].keyMatrix[3]), 0);
+        QCOMPARE(view->getKeydefine(0), (QVariantList{146, 49}));
+        QVERIFY(viewTakesInput(view));
+    }
+
+    void macroGoesToItsSlotAndTheKeyPointsToIt()
+    {
+        Widget window;
+        startProgram(window);
+        myQQuickView *view = window.view();
+        QVERIFY(showKeyPage(view));
+        click(view, findItem(view, "gamingModeCheck"));
+        QTRY_COMPARE(int(r5sim::state().keyboardOption[0]), 1);
+
+        QQuickItem *esc = findItem(view, "key0");
+        click(view, esc);
+        QVERIFY(pick(view, findItem(view, "menu1"), 2));
+        QQuickItem *macros = findItem(view, "menu2_2");
+        QVERIFY(pick(view, macros, 0));
+        QCOMPARE(macros->property("mdItems").value<QObject *>()->property("count").toInt(), 1);
+
+        // Start word, A down, A up, end word; each word low byte first.
+        const std::array<uint8_t, 8> expected{0x01, 0x00, 0x04, 0x01, 0x04, 0x81, 0x00, 0x00};
+        QTRY_VERIFY(std::equal(expected.begin(), expected.end(), r5sim::state().macros[5].begin()));
+        const auto block = r5sim::state().macros[5];
+        QByteArray hex = QByteArray(reinterpret_cast<const char *>(block.data()), 128).toHex(' ');
+        QVERIFY2(std::all_of(block.begin() + 8, block.end(), [](uint8_t b) { return b == 0; }), hex.constData());
+        QCOMPARE(esc->property("keyCode").toInt(), 0x4105);
+
+        click(view, findItem(view, "applyKeysButton"));
+        QTRY_COMPARE(int(r5sim::state().profiles[0].keyMatrix[1]), 0x41);
+        QCOMPARE(int(r5sim::state().profiles[0].keyMatrix[0]), 0x05);
+        QCOMPARE(view->getKeydefine(0), (QVariantList{5, 65}));
+        QVERIFY(viewTakesInput(view));
+    }
+};
+
+QTEST_MAIN(KeyPageTest)
+#include "tst_e2e_keydefine.moc"
