@@ -242,9 +242,9 @@ Item {
             compare(boxText("soundSelector"), "关");
             compare(item("backgroundSwitchText").text, "【 关 】");
             compare(item("largerCheck").chkStr, "较大");
-            // The device pages are told as well.
+            // The device pages not built yet are told as well.
             compare(journal.only(["Page_"]), [
-                "Page_Keydefine.translateStrings", "Page_Macro.translateStrings",
+                "Page_Macro.translateStrings",
                 "Page_Color.translateStrings", "Page_BackLighting.translateStrings",
             ]);
             // And back.
