@@ -1,6 +1,6 @@
 // The profile store: profile count, default profile, export, import and reset
 // of profile files, through the file-dialog seam and in a temporary directory.
-#include "file_dialogs.h"
+#include "user_dialogs.h"
 #include "myqquickview.h"
 #include "view_fixture.h"
 
@@ -50,8 +50,8 @@ class BridgeProfiles : public QObject
 
     std::unique_ptr<SettingsDir> dir;
     std::unique_ptr<myQQuickView> view;
-    FileDialogs::Function originalSave;
-    FileDialogs::Function originalOpen;
+    UserDialogs::Function originalSave;
+    UserDialogs::Function originalOpen;
     QList<DialogCall> saveCalls;
     QList<DialogCall> openCalls;
     QString answer;   // what the next dialog returns
@@ -90,17 +90,17 @@ private slots:
         QVERIFY(dir->writeSetting("p3.bin", kProfile3));
         QVERIFY(dir->writeSetting("pD.bin", kDefault));
 
-        originalSave = FileDialogs::getSaveFileName;
-        originalOpen = FileDialogs::getOpenFileName;
+        originalSave = UserDialogs::getSaveFileName;
+        originalOpen = UserDialogs::getOpenFileName;
         saveCalls.clear();
         openCalls.clear();
         answer.clear();
-        FileDialogs::getSaveFileName = [this](QWidget *parent, const QString &caption,
+        UserDialogs::getSaveFileName = [this](QWidget *parent, const QString &caption,
                                               const QString &start, const QString &filter) {
             saveCalls.append({parent, caption, start, filter});
             return answer;
         };
-        FileDialogs::getOpenFileName = [this](QWidget *parent, const QString &caption,
+        UserDialogs::getOpenFileName = [this](QWidget *parent, const QString &caption,
                                               const QString &start, const QString &filter) {
             openCalls.append({parent, caption, start, filter});
             return answer;
@@ -112,8 +112,8 @@ private slots:
     {
         view.reset();
         dir.reset();
-        FileDialogs::getSaveFileName = originalSave;
-        FileDialogs::getOpenFileName = originalOpen;
+        UserDialogs::getSaveFileName = originalSave;
+        UserDialogs::getOpenFileName = originalOpen;
     }
 
     // ---- profile count and default profile ---------------------------------

@@ -1,9 +1,9 @@
 // Custom background picture and skins: the picture dialog, the warning for a
 // picture that cannot be read, and whether a choice of skins is offered.
 #include "work_dir.h"
-#include "file_dialogs.h"
+#include "user_dialogs.h"
 #include "myqquickview.h"
-#include "file_dialogs.h"
+#include "user_dialogs.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QStandardPaths>
@@ -53,39 +53,39 @@ private:
     QList<DialogCall> dialogs;
     QList<Warning> warnings;
     QString answer;
-    decltype(FileDialogs::getOpenFileName) savedOpen;
-    decltype(FileDialogs::warning) savedWarning;
-    decltype(FileDialogs::getSaveFileName) savedSave;
+    decltype(UserDialogs::getOpenFileName) savedOpen;
+    decltype(UserDialogs::warning) savedWarning;
+    decltype(UserDialogs::getSaveFileName) savedSave;
 };
 
 void TestSkins::init()
 {
-    savedOpen = FileDialogs::getOpenFileName;
-    savedWarning = FileDialogs::warning;
-    savedSave = FileDialogs::getSaveFileName;
+    savedOpen = UserDialogs::getOpenFileName;
+    savedWarning = UserDialogs::warning;
+    savedSave = UserDialogs::getSaveFileName;
     dialogs.clear();
     warnings.clear();
     answer.clear();
-    FileDialogs::getOpenFileName = [this](QWidget *parent, const QString &caption,
+    UserDialogs::getOpenFileName = [this](QWidget *parent, const QString &caption,
                                           const QString &dir, const QString &filter) {
         dialogs.append({parent, caption, dir, filter});
         return answer;
     };
-    FileDialogs::getSaveFileName = [](QWidget *, const QString &, const QString &,
+    UserDialogs::getSaveFileName = [](QWidget *, const QString &, const QString &,
                                       const QString &) {
         qFatal("no save dialog expected");
         return QString();
     };
-    FileDialogs::warning = [this](const QString &title, const QString &text) {
+    UserDialogs::warning = [this](const QString &title, const QString &text) {
         warnings.append({title, text});
     };
 }
 
 void TestSkins::cleanup()
 {
-    FileDialogs::getOpenFileName = savedOpen;
-    FileDialogs::getSaveFileName = savedSave;
-    FileDialogs::warning = savedWarning;
+    UserDialogs::getOpenFileName = savedOpen;
+    UserDialogs::getSaveFileName = savedSave;
+    UserDialogs::warning = savedWarning;
 }
 
 void TestSkins::skinChoiceNeedsTwoDirectories_data()

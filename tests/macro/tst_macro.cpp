@@ -3,7 +3,7 @@
 // virtual keyboard). Expected bytes are the worked examples of the keyboard's
 // macro format: on the wire start = 01 00, press = cc 01, release = cc 81,
 // delay = 00 7F then the count of 10 ms low byte first, end = 00 00.
-#include "file_dialogs.h"
+#include "user_dialogs.h"
 #include "hid_thread.h"
 #include "macro_encoding.h"
 #include "macro_fixture.h"
@@ -118,9 +118,9 @@ class TestMacro : public QObject
 private:
     QTemporaryDir viewDir;
     std::unique_ptr<myQQuickView> view;
-    FileDialogs::Function realOpen;
-    decltype(FileDialogs::warning) realWarning;
-    FileDialogs::Function realSave;
+    UserDialogs::Function realOpen;
+    decltype(UserDialogs::warning) realWarning;
+    UserDialogs::Function realSave;
     QList<Warning> warnings;
     QStringList dialogCalls;   // "caption|dir|filter"
     QString dialogAnswer;
@@ -133,8 +133,8 @@ private:
             dialogCalls << caption + u'|' + dir + u'|' + filter;
             return dialogAnswer;
         };
-        FileDialogs::getOpenFileName = answer;
-        FileDialogs::getSaveFileName = answer;
+        UserDialogs::getOpenFileName = answer;
+        UserDialogs::getSaveFileName = answer;
     }
 
 private slots:
@@ -145,9 +145,9 @@ private slots:
         QVERIFY(QDir::setCurrent(viewDir.path()));
         view = std::make_unique<myQQuickView>();
         QDir::setCurrent(previous);
-        realOpen = FileDialogs::getOpenFileName;
-        realWarning = FileDialogs::warning;
-        realSave = FileDialogs::getSaveFileName;
+        realOpen = UserDialogs::getOpenFileName;
+        realWarning = UserDialogs::warning;
+        realSave = UserDialogs::getSaveFileName;
     }
 
     void init()
@@ -157,7 +157,7 @@ private slots:
         view->hid = nullptr;
         warnings.clear();
         dialogCalls.clear();
-        FileDialogs::warning = [this](const QString &title, const QString &text) {
+        UserDialogs::warning = [this](const QString &title, const QString &text) {
             warnings.append({title, text});
         };
         // A real dialog would wait for a user: every test answers them.
@@ -166,9 +166,9 @@ private slots:
 
     void cleanup()
     {
-        FileDialogs::warning = realWarning;
-        FileDialogs::getOpenFileName = realOpen;
-        FileDialogs::getSaveFileName = realSave;
+        UserDialogs::warning = realWarning;
+        UserDialogs::getOpenFileName = realOpen;
+        UserDialogs::getSaveFileName = realSave;
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY2(r5sim::violations().empty(),
                  r5sim::violations().empty() ? "" : r5sim::violations().front().c_str());
