@@ -44,7 +44,7 @@ void setMouseCallback(void (*callback)(uint code, bool isDown, int x, int y, voi
 void stopInputHooks();
 
 class EvdevDevice;
-class InputDeviceWatch;
+class DeviceWatch;
 
 // Seams for tests and diagnostics; the application needs none of them.
 namespace r5input {
@@ -99,8 +99,14 @@ struct SourceOptions {
 // Takes effect at the next startInputHooks.
 void setSourceOptions(const SourceOptions &options);
 
-// The device watch of the running capture; null when not running or not
-// watching. Its signals reach the capture like udev's would.
-InputDeviceWatch *inputDeviceWatch();
+// The device watch ("input" subsystem) of the running capture; null when not
+// running or not watching. Events injected into it reach the capture like
+// udev's would. It never starts a keyboard device check.
+DeviceWatch *inputDeviceWatch();
+
+enum class DeviceChange { Added, Removed };
+// What a udev event of the input subsystem means to the capture: nothing for
+// anything but an event node (/dev/input/eventN) coming or going.
+std::optional<DeviceChange> inputDeviceChange(const QString &action, const QString &devNode);
 
 } // namespace r5input
