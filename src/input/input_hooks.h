@@ -12,12 +12,15 @@
 // All functions run on the application's main thread; callbacks are called
 // on it, synchronously, from the event loop.
 
-#include <QString>
-#include <QtGlobal>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcInput)
 
 // Stores the layout flag (true: the backslash key gives USB 0x32, else 0x31),
 // rebuilds the translation table, forgets every recorded key state and (re)starts
