@@ -7,20 +7,19 @@
 #include "user_event.h"
 #include "virtual_keyboard.h"
 #include "widget.h"
+#include "work_dir.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtQml/QQmlContext>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 namespace {
 
 void writeFile(const QString &path, const QByteArray &content)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
+    QVERIFY(WorkDir::writeFile(path, content));
 }
 
 // The HID id udev gives the keyboard: bus USB, vendor 04D9, product A1CD.
@@ -43,8 +42,7 @@ class AppShellTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir *dir = nullptr;
-    QString startDir;
+    std::unique_ptr<WorkDir> dir;
 
     void writeModules(const QByteArray &hardware)
     {
@@ -57,17 +55,14 @@ private slots:
     void init()
     {
         r5sim::reset();
-        startDir = QDir::currentPath();
-        dir = new QTemporaryDir;
+        dir = std::make_unique<WorkDir>();
         QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
         writeModules("[common]\nkbLayoutType=0\nmaxMacro=32\nmaxProfile=3\n");
     }
 
     void cleanup()
     {
-        QDir::setCurrent(startDir);
-        delete dir;
+        dir.reset();
         const auto v = r5sim::violations();
         QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
         r5sim::reset();
