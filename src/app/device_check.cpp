@@ -6,6 +6,8 @@
 
 #include <QtCore/QSettings>
 
+#include <algorithm>
+
 // The device table is compiled into this library; a static library's
 // resources must be registered by hand.
 static void registerDeviceTable()
@@ -42,6 +44,27 @@ QList<DevInfoEntry> Widget::readDeviceTable(const QStringList &productNames)
         entries.append(entry);
     }
     return entries;
+}
+
+bool Widget::concernsKeyboard(const DeviceWatch::Event &event) const
+{
+    const bool added = event.action == QLatin1String("add");
+    const bool removed = event.action == QLatin1String("remove");
+    if (!added && !removed)
+        return false;
+    // A node that is gone has no HID id left to read.
+    if (removed && !event.devNode.isEmpty()) {
+        for (const DeviceRecord &record : hid.devices)
+            if (event.devNode == record.path1 || event.devNode == record.path2)
+                return true;
+    }
+    const auto id = event.usbId();
+    if (!id)
+        return false;
+    const QList<DevInfoEntry> table = readDeviceTable({});
+    return std::any_of(table.cbegin(), table.cend(), [&](const DevInfoEntry &row) {
+        return row.vid == id->vendor && row.pid == id->product;
+    });
 }
 
 void Widget::checkDevice()

@@ -1,6 +1,5 @@
 #include "widget.h"
 
-#include "device_watch.h"
 #include "myqquickview.h"
 #include "ui_controler.h"
 #include "user_event.h"
@@ -19,10 +18,14 @@ Widget::Widget(QWidget *parent)
     checkTimer.setSingleShot(true);
     connect(&checkTimer, &QTimer::timeout, this, &Widget::checkDevice);
 
-    // Each hidraw device coming or going (re)starts the timer: the check runs
-    // once, after the last change of a burst.
-    deviceWatch = new DeviceWatch(this);
-    connect(deviceWatch, &DeviceWatch::deviceChanged, this, [this] { checkTimer.start(); });
+    // Each change of a keyboard (re)starts the timer: the check runs once,
+    // after the last change of a burst.
+    deviceWatch = new DeviceWatch(QStringLiteral("hidraw"), this);
+    connect(deviceWatch, &DeviceWatch::deviceChanged, this,
+            [this](const DeviceWatch::Event &event) {
+                if (concernsKeyboard(event))
+                    checkTimer.start();
+            });
 
     // The listener runs on a pool thread; settings and scene belong to this one.
     hid.onLightingReport = [this](const QList<int> &ledType) {

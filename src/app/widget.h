@@ -2,6 +2,7 @@
 // and the timer that delays the device check after a device change.
 #pragma once
 
+#include "device_watch.h"
 #include "hid_thread.h"
 
 #include <QtCore/QTimer>
@@ -9,7 +10,6 @@
 
 class Ui_Controler;
 class myQQuickView;
-class DeviceWatch;
 
 class Widget : public QWidget
 {
@@ -35,6 +35,12 @@ public:
     // Reads the embedded device table, with product names from the
     // application settings.
     static QList<DevInfoEntry> readDeviceTable(const QStringList &productNames);
+
+    // True for a hidraw event that warrants a device check: a device whose
+    // vendor and product are a row of the device table, or the removal of a
+    // node the engine holds. Other devices (a Bluetooth mouse reconnecting, a
+    // security key) would only stop the listener for nothing.
+    bool concernsKeyboard(const DeviceWatch::Event &event) const;
 
 public slots:
     void checkDevice();

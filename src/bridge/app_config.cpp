@@ -2,8 +2,8 @@
 // apConfig.bin, and its reset from apConfigD.bin.
 #include "myqquickview.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
+#include "settings_files.h"
+
 #include <QtCore/QSettings>
 
 namespace {
@@ -14,18 +14,6 @@ const char *const kAppConfigDefaults = "./modules/setting/apConfigD.bin";
 QString entryKey(int i)
 {
     return QStringLiteral("common/%1").arg(i);
-}
-
-// Qt shares one parsed cache per file and trusts it while the file's size and
-// time stamp look unchanged, which a same-size copy within one clock tick
-// defeats. Writing the object out empty before deleting it drops that cache,
-// and deleting it now means it never writes its contents back later.
-void releaseSettings(QSettings *settings)
-{
-    settings->sync();
-    settings->clear();
-    settings->sync();
-    delete settings;
 }
 
 } // namespace
@@ -43,7 +31,7 @@ QVariantList myQQuickView::loadApConfig()
 void myQQuickView::saveApConfig(QVariantList apConfigs)
 {
     if (!appSettings) {
-        qCDebug(lcBridge) << "saveApConfig: no application settings";
+        qCDebug(lcBridge) << __func__ << "no application settings";
         return;
     }
     // Entries of an earlier, longer list stay in the file but are not read.
@@ -59,18 +47,15 @@ void myQQuickView::resetApconfig()
 
     // Without the defaults the reset would lose the window title and the
     // product names that live in the same file.
-    const QFileInfo defaultsInfo(defaults);
-    if (!defaultsInfo.isFile() || !defaultsInfo.isReadable()) {
-        qCDebug(lcBridge) << "resetApconfig: kept" << fileName << "- cannot read" << defaults;
-        return;
+    switch (SettingsFiles::replaceWithCopy(appSettings, fileName, defaults)) {
+    case SettingsFiles::Replacement::SourceUnreadable:
+        qCDebug(lcBridge) << __func__ << "kept" << fileName << "- cannot read" << defaults;
+        break;
+    case SettingsFiles::Replacement::CopyFailed:
+        qCDebug(lcBridge) << __func__ << "copy failed:" << defaults << "to" << fileName;
+        break;
+    case SettingsFiles::Replacement::Replaced:
+    case SettingsFiles::Replacement::SameFile:
+        break;
     }
-
-    if (appSettings) {
-        releaseSettings(appSettings);
-        appSettings = nullptr;
-    }
-    QFile::remove(fileName);
-    if (!QFile::copy(defaults, fileName))
-        qCDebug(lcBridge) << "resetApconfig: copy failed:" << defaults << "to" << fileName;
-    appSettings = new QSettings(fileName, QSettings::IniFormat);
 }

@@ -78,7 +78,7 @@ QVariantList myQQuickView::getKeydefine(QVariant matrixId)
 {
     const QSettings *settings = profile(currentProfile);
     if (!settings) {
-        qCDebug(lcBridge) << "getKeydefine: no settings for profile" << currentProfile;
+        qCDebug(lcBridge) << __func__ << "no settings for profile" << currentProfile;
         return {};
     }
     const QString key = QStringLiteral("keydefine%1/%2").arg(kbLayoutType).arg(matrixId.toString());

@@ -4,31 +4,20 @@
 #include "myqquickview.h"
 
 #include "definition_tables.h"
+#include "device_bytes.h"
 #include "hid_thread.h"
 
 #include <QtCore/QSettings>
 
 namespace {
 
+using namespace DeviceBytes;
+
 constexpr int kColorValues = 21;     // seven colours, r g b
 constexpr int kColorBlock = 64;      // the keyboard's seven-colour block
 constexpr int kMatrixValues = 256;   // 128 positions x 2 bytes
 constexpr int kMatrixHalf = 128;
-constexpr int kPictureValues = 512;  // 128 positions x (mode, r, g, b)
-constexpr int kPicturePlane = 128;
 constexpr uchar kStoreOnly = 255;    // picture option: profile only, no transfer
-
-// The scene's integer conversion: digits convert, anything else gives 0.
-uchar lowByte(const QVariant &value)
-{
-    return uchar(value.toInt());
-}
-
-// The scene's 0..255 scale to the keyboard's 0..63.
-uchar deviceLevel(const QVariant &value)
-{
-    return uchar(value.toInt() / 4);
-}
 
 // A list shorter than the slot reads would send bytes nobody chose.
 bool hasLength(const char *slot, const QVariantList &list, int needed)
@@ -62,30 +51,11 @@ QVariantList readList(const myQQuickView *view, const char *slot, const QString 
     return settingsList(settings->value(key));
 }
 
-QVariantList integers(const uchar *bytes, int count, int factor = 1)
-{
-    QVariantList list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i)
-        list.append(int(bytes[i]) * factor);
-    return list;
-}
-
-QString versionText(ushort version)
-{
-    if (version == 0)
-        return QStringLiteral("unknown");
-    return QStringLiteral("%1.%2")
-        .arg(uint(version >> 8), 2, 16, QLatin1Char('0'))
-        .arg(uint(version & 0xFF), 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
 } // namespace
 
 void myQQuickView::syncFW()
 {
-    Hid_Thread *device = deviceEngine(this, "syncFW");
+    Hid_Thread *device = deviceEngine(this, __func__);
     if (device) {
         ushort version = 0;
         device->hid_80H_GetFWVersion(version, kbLayoutType);
@@ -99,13 +69,13 @@ void myQQuickView::syncFW()
 
 void myQQuickView::syncLed()
 {
-    Hid_Thread *device = deviceEngine(this, "syncLed");
+    Hid_Thread *device = deviceEngine(this, __func__);
     if (!device)
         return;
 
     uchar type = 0, brightness = 0, speed = 0, direction = 0, color = 0, bl0 = 0, bl1 = 0;
     if (device->hid_88H_GetLEDType(type, brightness, speed, direction, color, bl0, bl1)) {
-        if (QSettings *settings = currentSettings(this, "syncLed"))
+        if (QSettings *settings = currentSettings(this, __func__))
             settings->setValue("color/ledType",
                                QVariantList{int(type), int(brightness), int(speed),
                                             int(direction), int(color), int(bl0), int(bl1)});
@@ -113,8 +83,8 @@ void myQQuickView::syncLed()
 
     uchar block[kColorBlock] = {};
     if (device->hid_B0H_GetSevenColor(block)) {
-        if (QSettings *settings = currentSettings(this, "syncLed"))
-            settings->setValue("color/color", integers(block, kColorValues, 4));
+        if (QSettings *settings = currentSettings(this, __func__))
+            settings->setValue("color/color", valueList(block, kColorValues, 4));
     }
 }
 
@@ -123,13 +93,13 @@ void myQQuickView::ui_01H_SetReportRate(uchar rate)
     // Only the second device entry stores its report rate; it is never sent.
     if (!hid || hid->currentDevice != 1)
         return;
-    if (QSettings *settings = currentSettings(this, "ui_01H_SetReportRate"))
+    if (QSettings *settings = currentSettings(this, __func__))
         settings->setValue("sensor/reportRate_R6", int(rate));
 }
 
 void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
 {
-    Hid_Thread *device = deviceEngine(this, "ui_02H_SetKeyboardMode");
+    Hid_Thread *device = deviceEngine(this, __func__);
     if (!device)
         return;
     // Defined pass-through bytes when the keyboard does not answer.
@@ -140,27 +110,27 @@ void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
 
 void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
 {
-    if (Hid_Thread *device = deviceEngine(this, "ui_04H_SetButtonSensitivity"))
+    if (Hid_Thread *device = deviceEngine(this, __func__))
         device->hid_04H_SetButtonSensitivity(sens1);
 }
 
 void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
                                      uchar color, uchar bl0, uchar bl1)
 {
-    if (QSettings *settings = currentSettings(this, "ui_08H_SetLEDType"))
+    if (QSettings *settings = currentSettings(this, __func__))
         settings->setValue("color/ledType",
                            QVariantList{int(type), int(brightness), int(speed), int(direction),
                                         int(color), int(bl0), int(bl1)});
-    if (Hid_Thread *device = deviceEngine(this, "ui_08H_SetLEDType"))
+    if (Hid_Thread *device = deviceEngine(this, __func__))
         device->hid_08H_SetLEDType(type, brightness, speed, direction, color, bl0, bl1);
 }
 
 void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
 {
-    if (!hasLength("ui_0C0DH_SetKeyMatrix", src256, kMatrixValues))
+    if (!hasLength(__func__, src256, kMatrixValues))
         return;
 
-    if (QSettings *settings = currentSettings(this, "ui_0C0DH_SetKeyMatrix")) {
+    if (QSettings *settings = currentSettings(this, __func__)) {
         const QString group = QStringLiteral("keydefine%1/").arg(uint(kbLayoutType));
         for (int m = 0; m < kMatrixValues / 2; ++m)
             settings->setValue(group + QString::number(m),
@@ -170,7 +140,7 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
     uchar matrix[kMatrixValues] = {};
     for (int i = 0; i < kMatrixValues; ++i)
         matrix[i] = lowByte(src256.at(i));
-    if (Hid_Thread *device = deviceEngine(this, "ui_0C0DH_SetKeyMatrix")) {
+    if (Hid_Thread *device = deviceEngine(this, __func__)) {
         device->hid_0CH_SetKeyMatrix_1(matrix);
         device->hid_0DH_SetKeyMatrix_2(matrix + kMatrixHalf);
     }
@@ -178,45 +148,40 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
 
 void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384)
 {
-    if (!hasLength("ui_12H_SetUserPicture", src384, kPictureValues))
+    if (!hasLength(__func__, src384, kPictureValues))
         return;
 
-    if (QSettings *settings = currentSettings(this, "ui_12H_SetUserPicture"))
+    if (QSettings *settings = currentSettings(this, __func__))
         settings->setValue(QStringLiteral("userPicture/%1").arg(uint(index)), src384);
 
     // The pictures not on show are kept in the profile without four transfers each.
     if (option == kStoreOnly)
         return;
-    Hid_Thread *device = deviceEngine(this, "ui_12H_SetUserPicture");
+    Hid_Thread *device = deviceEngine(this, __func__);
     if (!device)
         return;
 
-    uchar planes[4][kPicturePlane] = {};
-    for (int m = 0; m < kPicturePlane; ++m) {
-        planes[0][m] = lowByte(src384.at(4 * m));
-        for (int p = 1; p < 4; ++p)
-            planes[p][m] = deviceLevel(src384.at(4 * m + p));
-    }
-    for (int p = 0; p < 4; ++p)
-        device->hid_12H_SetUserPicture(index, uchar(p), planes[p]);
+    const PicturePlanes planes = picturePlanes(src384);
+    for (int p = 0; p < kPicturePlanes; ++p)
+        device->hid_12H_SetUserPicture(index, uchar(p), planes[p].data());
 }
 
 void myQQuickView::ui_13H_SetRecoveryData()
 {
-    if (Hid_Thread *device = deviceEngine(this, "ui_13H_SetRecoveryData"))
+    if (Hid_Thread *device = deviceEngine(this, __func__))
         device->hid_13H_SetRecoveryData();
 }
 
 void myQQuickView::ui_21H_SetCurrentProfile(int profile)
 {
     currentProfile = uchar(profile);
-    if (Hid_Thread *device = deviceEngine(this, "ui_21H_SetCurrentProfile"))
+    if (Hid_Thread *device = deviceEngine(this, __func__))
         device->hid_21H_SetCurrentProfile(uchar(profile));
 }
 
 void myQQuickView::ui_30H_SetColor(QVariantList src21)
 {
-    if (!hasLength("ui_30H_SetColor", src21, kColorValues))
+    if (!hasLength(__func__, src21, kColorValues))
         return;
 
     // Bytes past the colours carry no data; they go out as zeros.
@@ -224,9 +189,9 @@ void myQQuickView::ui_30H_SetColor(QVariantList src21)
     for (int i = 0; i < kColorValues; ++i)
         block[i] = deviceLevel(src21.at(i));
 
-    if (QSettings *settings = currentSettings(this, "ui_30H_SetColor"))
+    if (QSettings *settings = currentSettings(this, __func__))
         settings->setValue("color/color", src21);
-    if (Hid_Thread *device = deviceEngine(this, "ui_30H_SetColor"))
+    if (Hid_Thread *device = deviceEngine(this, __func__))
         device->hid_30H_SetSevenColor(block);
 }
 
@@ -234,7 +199,7 @@ QString myQQuickView::ui_80H_GetFWVersion()
 {
     ushort version = 0;
     uchar mode = 0;
-    if (Hid_Thread *device = deviceEngine(this, "ui_80H_GetFWVersion"))
+    if (Hid_Thread *device = deviceEngine(this, __func__))
         device->hid_80H_GetFWVersion(version, mode);
     return versionText(version);
 }
@@ -252,7 +217,7 @@ QVariant myQQuickView::ui_81H_GetReportRate()
 QVariant myQQuickView::ui_82H_GetKeyboardMode()
 {
     uchar byte1 = 0, byte2 = 0, byte3 = 0;
-    if (Hid_Thread *device = deviceEngine(this, "ui_82H_GetKeyboardMode"))
+    if (Hid_Thread *device = deviceEngine(this, __func__))
         device->hid_82H_GetKeyboardoption(byte1, byte2, byte3);
     return QVariant(int(byte1));
 }
@@ -260,29 +225,29 @@ QVariant myQQuickView::ui_82H_GetKeyboardMode()
 QVariant myQQuickView::ui_84H_GetButtonSensitivity()
 {
     uchar sens1 = 0;
-    if (Hid_Thread *device = deviceEngine(this, "ui_84H_GetButtonSensitivity"))
+    if (Hid_Thread *device = deviceEngine(this, __func__))
         device->hid_84H_GetButtonSensitivity(sens1);
     return QVariant(int(sens1));
 }
 
 QVariantList myQQuickView::ui_88H_GetLEDType()
 {
-    return readList(this, "ui_88H_GetLEDType", QStringLiteral("color/ledType"));
+    return readList(this, __func__, QStringLiteral("color/ledType"));
 }
 
 QVariantList myQQuickView::ui_8C8DH_GetKeyMatrix()
 {
     uchar matrix[kMatrixValues] = {};
-    if (Hid_Thread *device = deviceEngine(this, "ui_8C8DH_GetKeyMatrix")) {
+    if (Hid_Thread *device = deviceEngine(this, __func__)) {
         device->hid_8CH_GetKeyMatrix_1(matrix);
         device->hid_8DH_GetKeyMatrix_2(matrix + kMatrixHalf);
     }
-    return integers(matrix, kMatrixValues);
+    return valueList(matrix, kMatrixValues);
 }
 
 QVariantList myQQuickView::ui_92H_GetUserPicture(uchar index)
 {
-    const QVariantList picture = readList(this, "ui_92H_GetUserPicture",
+    const QVariantList picture = readList(this, __func__,
                                           QStringLiteral("userPicture/%1").arg(uint(index)));
     if (picture.size() == kPictureValues)
         return picture;
@@ -296,5 +261,5 @@ QVariant myQQuickView::ui_A1H_GetCurrentProfile()
 
 QVariantList myQQuickView::ui_B0H_GetColor()
 {
-    return readList(this, "ui_B0H_GetColor", QStringLiteral("color/color"));
+    return readList(this, __func__, QStringLiteral("color/color"));
 }

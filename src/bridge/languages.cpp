@@ -2,6 +2,7 @@
 // of one of them and the message texts the bridge's warnings use.
 #include "locale_names.h"
 #include "myqquickview.h"
+#include "safe_name.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QSettings>
@@ -10,13 +11,6 @@ namespace {
 
 const char *const kLanguageDir = "./modules/i18n/";
 constexpr int kMessageCount = 4;
-
-// A code becomes part of a file name: one that could point elsewhere is refused.
-bool isSafeCode(const QString &code)
-{
-    return !code.isEmpty() && !code.contains(QLatin1Char('/'))
-           && !code.contains(QLatin1Char('\\')) && !code.contains(QLatin1String(".."));
-}
 
 // An unquoted comma makes QSettings read a text as a list; take it as written.
 QString text(const QVariant &value)
@@ -67,9 +61,9 @@ QVariantMap myQQuickView::chkLanguages()
 
 QStringList myQQuickView::getGlobalStrings(QString langCode)
 {
-    if (!isSafeCode(langCode)) {
+    if (!isSafeName(langCode)) {
         // Answered as for a code without a file, without touching any file.
-        qCWarning(lcBridge) << "getGlobalStrings: refused language code" << langCode;
+        qCWarning(lcBridge) << __func__ << "refused language code" << langCode;
         messageStrings = QStringList(kMessageCount, QString());
         return {QString()};
     }

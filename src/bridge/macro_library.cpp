@@ -1,10 +1,12 @@
 #include "macro_library.h"
 
+#include "safe_name.h"
+#include "settings_files.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSettings>
 
 #include <algorithm>
@@ -64,36 +66,7 @@ bool writeDefaultConfig(const QString &path, int index)
     return written(settings);
 }
 
-// Byte copy that replaces the target in one step, so that a failed copy
-// leaves the old target whole (and copying a file onto itself is harmless).
-bool copyReplacing(const QString &source, const QString &target)
-{
-    QFile in(source);
-    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[16384];
-    for (;;) {
-        const qint64 got = in.read(buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0 || out.write(buffer, got) != got) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return out.commit();
-}
-
 } // namespace
-
-bool isValidName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\')
-           && !name.contains(QStringLiteral("..")) && !name.contains(QChar(u'\0'));
-}
 
 QString filePath(const QString &name)
 {
@@ -107,7 +80,7 @@ QString defaultName(int number)
 
 bool exists(const QString &name)
 {
-    return isValidName(name) && isMacroFile(filePath(name));
+    return isSafeName(name) && isMacroFile(filePath(name));
 }
 
 QStringList entryNames()
@@ -138,7 +111,7 @@ QString create()
 
 bool remove(const QString &name)
 {
-    if (!isValidName(name) || !isMacroFile(filePath(name)))
+    if (!isSafeName(name) || !isMacroFile(filePath(name)))
         return false;
     return QFile::remove(filePath(name));
 }
@@ -147,7 +120,7 @@ bool save(const QString &name, const QStringList &lines, int *index)
 {
     if (index)
         *index = -1;
-    if (!isValidName(name) || !isMacroFile(filePath(name)))
+    if (!isSafeName(name) || !isMacroFile(filePath(name)))
         return false;
     QSettings settings(filePath(name), QSettings::IniFormat);
     settings.remove(QStringLiteral("macro"));
@@ -162,7 +135,7 @@ bool save(const QString &name, const QStringList &lines, int *index)
 
 QStringList load(const QString &name)
 {
-    if (!isValidName(name) || !isMacroFile(filePath(name)))
+    if (!isSafeName(name) || !isMacroFile(filePath(name)))
         return {};
     const QSettings settings(filePath(name), QSettings::IniFormat);
     const int total = std::clamp(intValue(settings, kTotalKey, 0), 0, kMaxLines);
@@ -176,7 +149,7 @@ QStringList load(const QString &name)
 
 QVariantList loadConfig(const QString &name)
 {
-    if (!isValidName(name) || !isMacroFile(filePath(name)))
+    if (!isSafeName(name) || !isMacroFile(filePath(name)))
         return {};
     const QSettings settings(filePath(name), QSettings::IniFormat);
     return {intValue(settings, kIndexKey, -1), intValue(settings, kRepeatKey, 1)};
@@ -184,7 +157,7 @@ QVariantList loadConfig(const QString &name)
 
 bool setConfig(const QString &name, const QVariantList &config, std::optional<uint> did)
 {
-    if (config.size() < 2 || !isValidName(name) || !isMacroFile(filePath(name)))
+    if (config.size() < 2 || !isSafeName(name) || !isMacroFile(filePath(name)))
         return false;
     QSettings settings(filePath(name), QSettings::IniFormat);
     settings.setValue(kIndexKey, config.at(0));
@@ -233,21 +206,21 @@ void init(int maxMacro)
 
 bool importFrom(const QString &name, const QString &source)
 {
-    if (source.isEmpty() || !isValidName(name) || !isMacroFile(filePath(name)))
+    if (source.isEmpty() || !isSafeName(name) || !isMacroFile(filePath(name)))
         return false;
-    return copyReplacing(source, filePath(name));
+    return SettingsFiles::copyReplacing(source, filePath(name));
 }
 
 bool exportTo(const QString &name, const QString &target)
 {
-    if (target.isEmpty() || !isValidName(name) || !isMacroFile(filePath(name)))
+    if (target.isEmpty() || !isSafeName(name) || !isMacroFile(filePath(name)))
         return false;
-    return copyReplacing(filePath(name), target);
+    return SettingsFiles::copyReplacing(filePath(name), target);
 }
 
 bool rename(const QString &oldName, const QString &newName)
 {
-    if (!isValidName(oldName) || !isValidName(newName) || !isMacroFile(filePath(oldName)))
+    if (!isSafeName(oldName) || !isSafeName(newName) || !isMacroFile(filePath(oldName)))
         return false;
     if (isTaken(filePath(newName)))
         return false;

@@ -3,7 +3,7 @@
 // (group `config`: index, total, repeat, did).
 //
 // Every function opens the file, acts and closes it; nothing is kept in memory.
-// A name that could reach outside the directory (see isValidName) touches no
+// A name that could reach outside the directory (see isSafeName) touches no
 // file and gives the function's failure value. Qt Core only.
 #pragma once
 
@@ -27,8 +27,6 @@ inline constexpr int kLastUploadSlot = 16;
 // More lines than this are not read from a file, whatever `config/total` says.
 inline constexpr int kMaxLines = 100000;
 
-// False for an empty name and for names holding '/', '\\', ".." or NUL.
-bool isValidName(const QString &name);
 QString filePath(const QString &name);
 // "Macro. " followed by the number, zero-padded to at least three digits.
 QString defaultName(int number);

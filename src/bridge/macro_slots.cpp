@@ -2,10 +2,11 @@
 // a macro into one of the keyboard's macro slots.
 #include "myqquickview.h"
 
-#include "file_dialogs.h"
 #include "hid_thread.h"
 #include "macro_encoding.h"
 #include "macro_library.h"
+#include "safe_name.h"
+#include "user_dialogs.h"
 
 #include <QtCore/QStandardPaths>
 
@@ -14,7 +15,7 @@ namespace {
 // Names reach file paths: one that could leave the macro directory is refused.
 bool acceptName(const char *slot, const QString &name)
 {
-    if (MacroLibrary::isValidName(name))
+    if (isSafeName(name))
         return true;
     qCDebug(lcBridge) << slot << "refused the macro name" << name;
     return false;
@@ -42,14 +43,14 @@ QVariant myQQuickView::createMacroIni()
 {
     const QString name = MacroLibrary::create();
     if (name.isEmpty())
-        qCDebug(lcBridge) << "createMacroIni: could not write a new macro file";
+        qCDebug(lcBridge) << __func__ << "could not write a new macro file";
     return QVariant(name);
 }
 
 QVariant myQQuickView::deleteMacroIni(QVariant name)
 {
     const QString text = name.toString();
-    if (!acceptName("deleteMacroIni", text))
+    if (!acceptName(__func__, text))
         return QVariant(false);
     return QVariant(MacroLibrary::remove(text));
 }
@@ -62,7 +63,7 @@ QStringList myQQuickView::getMacroIniNames()
 QVariant myQQuickView::saveMacroIni(QVariant name, QStringList macros)
 {
     const QString text = name.toString();
-    if (!acceptName("saveMacroIni", text))
+    if (!acceptName(__func__, text))
         return QVariant(false);
     int index = -1;
     if (!MacroLibrary::save(text, macros, &index))
@@ -75,7 +76,7 @@ QVariant myQQuickView::saveMacroIni(QVariant name, QStringList macros)
 QStringList myQQuickView::loadMacroIni(QVariant name)
 {
     const QString text = name.toString();
-    if (!acceptName("loadMacroIni", text))
+    if (!acceptName(__func__, text))
         return {};
     return MacroLibrary::load(text);
 }
@@ -83,7 +84,7 @@ QStringList myQQuickView::loadMacroIni(QVariant name)
 QVariantList myQQuickView::loadMacroIniConfig(QVariant name)
 {
     const QString text = name.toString();
-    if (!acceptName("loadMacroIniConfig", text))
+    if (!acceptName(__func__, text))
         return {};
     return MacroLibrary::loadConfig(text);
 }
@@ -91,10 +92,10 @@ QVariantList myQQuickView::loadMacroIniConfig(QVariant name)
 void myQQuickView::setMacroIniConfig(QVariant name, QVariantList config)
 {
     const QString text = name.toString();
-    if (!acceptName("setMacroIniConfig", text))
+    if (!acceptName(__func__, text))
         return;
     if (config.size() < 2) {
-        qCDebug(lcBridge) << "setMacroIniConfig refused: got" << config.size()
+        qCDebug(lcBridge) << __func__ << "refused: got" << config.size()
                           << "values, needs 2";
         return;
     }
@@ -107,42 +108,42 @@ void myQQuickView::setMacroIniConfig(QVariant name, QVariantList config)
 void myQQuickView::loadMacroIniFromFile(QVariant name)
 {
     const QString text = name.toString();
-    if (!acceptName("loadMacroIniFromFile", text))
+    if (!acceptName(__func__, text))
         return;
     // Nothing to import into: no reason to ask for a file.
     if (!MacroLibrary::exists(text))
         return;
     const QString source =
-        FileDialogs::getOpenFileName(this, tr("Open File"), desktop(), tr("Macro(*.mc)"));
+        UserDialogs::getOpenFileName(this, tr("Open File"), desktop(), tr("Macro(*.mc)"));
     if (source.isEmpty())
         return;
     if (!MacroLibrary::importFrom(text, source))
-        qCDebug(lcBridge) << "loadMacroIniFromFile: could not import" << source;
+        qCDebug(lcBridge) << __func__ << "could not import" << source;
 }
 
 void myQQuickView::saveMacroIniToFile(QVariant name)
 {
     const QString text = name.toString();
-    if (!acceptName("saveMacroIniToFile", text))
+    if (!acceptName(__func__, text))
         return;
     if (!MacroLibrary::exists(text))
         return;
     const QString target =
-        FileDialogs::getSaveFileName(this, tr("Save File"), desktop(), tr("Macro(*.mc)"));
+        UserDialogs::getSaveFileName(this, tr("Save File"), desktop(), tr("Macro(*.mc)"));
     if (target.isEmpty())
         return;
     if (!MacroLibrary::exportTo(text, target))
-        qCDebug(lcBridge) << "saveMacroIniToFile: could not export to" << target;
+        qCDebug(lcBridge) << __func__ << "could not export to" << target;
 }
 
 void myQQuickView::renameMacroIniFile(QVariant oldName, QVariant newName)
 {
     const QString from = oldName.toString();
     const QString to = newName.toString();
-    if (!acceptName("renameMacroIniFile", from) || !acceptName("renameMacroIniFile", to))
+    if (!acceptName(__func__, from) || !acceptName(__func__, to))
         return;
     if (!MacroLibrary::rename(from, to))
-        qCDebug(lcBridge) << "renameMacroIniFile: could not rename" << from << "to" << to;
+        qCDebug(lcBridge) << __func__ << "could not rename" << from << "to" << to;
 }
 
 QList<uchar> myQQuickView::macroIncode(QStringList macros)
@@ -153,19 +154,19 @@ QList<uchar> myQQuickView::macroIncode(QStringList macros)
 void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
 {
     const QString text = name.toString();
-    if (!acceptName("ui_10H_SetMacroKey", text))
+    if (!acceptName(__func__, text))
         return;
     const uchar slot = uchar(macroId.toInt());
     const QList<uchar> encoded = macroIncode(loadMacroIni(text));
     if (encoded.size() > MacroEncoding::kBlockSize) {
-        FileDialogs::warning(tr("%1").arg(messageString(messageStrings, 0)),
-                           tr("%1").arg(messageString(messageStrings, 1)));
-        qCDebug(lcBridge) << "ui_10H_SetMacroKey: macro" << text << "encodes to"
+        UserDialogs::warning(tr("%1").arg(messageString(messageStrings, 0)),
+                             tr("%1").arg(messageString(messageStrings, 1)));
+        qCDebug(lcBridge) << __func__ << "macro" << text << "encodes to"
                           << encoded.size() << "bytes; sent cut to the block";
     }
     const MacroEncoding::Block block = MacroEncoding::toBlock(encoded);
     if (!hid) {
-        qCDebug(lcBridge) << "ui_10H_SetMacroKey without a protocol engine: no command";
+        qCDebug(lcBridge) << __func__ << "without a protocol engine: no command";
         return;
     }
     hid->hid_10H_SetMacroKey(slot, block.data());

@@ -2,10 +2,9 @@
 //
 // The scene reaches everything it needs (settings files, profiles, macros,
 // languages, sounds, device commands) through the slots below, published as
-// the context property `ui_View`. The slots are implemented in one source file
-// per group: view_host.cpp (construction, scene drivers, event forwarding),
-// device_slots.cpp, profile_store.cpp, app_config.cpp, definition_tables.cpp,
-// languages.cpp, sound_slots.cpp, skin_slots.cpp, macro_slots.cpp.
+// the context property `ui_View`. Each block of slots below is implemented in
+// the source file named in its heading; myqquickview.cpp holds construction,
+// the scene drivers and the forwarding of captured input.
 #pragma once
 
 #include <QtCore/QHash>
@@ -54,71 +53,24 @@ public:
     void syncAllSettings();
 
 public slots:
-    void syncFW();
-    void syncLed();
-
+    // myqquickview.cpp: the scene drivers.
     void initUI();
     void zzzTavrin();
     void runUI();
 
-    void setEnableAudio(bool isEnable);
-    void playMedia_Index(uchar index);
-    void playMedia_Background();
-    void clearAllMedia();
-
-    void saveApConfig(QVariantList apConfigs);
-    QVariantList loadApConfig();
-    void resetApconfig();
-
-    QVariantList loadHWDef();
-    QVariantList loadUsbStr();
-    QVariantList loadUsbCode();
-
-    bool getIsSkinShow();
-
-    uchar getMaxProfile();
-
-    void loadProfile(int profile);
-    QVariant loadDefaultProfile(QString key);
-    void saveProfile(int profile);
-    void resetProfile(int profile);
-
-    void loadMacroIniFromFile(QVariant name);
-    void saveMacroIniToFile(QVariant name);
-    void renameMacroIniFile(QVariant oldName, QVariant newName);
-
-    QString getCustomFilePath();
-
-    QVariantMap chkLanguages();
-    QStringList getGlobalStrings(QString langCode);
-
-    void initMacroIni(uchar maxMacro);
-    QVariant createMacroIni();
-    QVariant deleteMacroIni(QVariant name);
-    QStringList getMacroIniNames();
-    QVariant saveMacroIni(QVariant name, QStringList macros);
-    QStringList loadMacroIni(QVariant name);
-    QVariantList loadMacroIniConfig(QVariant name);
-    void setMacroIniConfig(QVariant name, QVariantList config);
-
-    QVariantList getKeydefine(QVariant matrixId);
-
-    QList<uchar> macroIncode(QStringList macros);
-
+    // device_slots.cpp: the keyboard and the current profile kept in step.
+    void syncFW();
+    void syncLed();
     void ui_01H_SetReportRate(uchar rate);
     void ui_02H_SetKeyboardMode(uchar mode);
     void ui_04H_SetButtonSensitivity(uchar sens1);
     void ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
                            uchar color, uchar bl0, uchar bl1);
     void ui_0C0DH_SetKeyMatrix(QVariantList src256);
-
-    void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
-
     void ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384);
     void ui_13H_SetRecoveryData();
     void ui_21H_SetCurrentProfile(int profile);
     void ui_30H_SetColor(QVariantList src21);
-
     QString ui_80H_GetFWVersion();
     QVariant ui_80H_GetHWMode();
     QVariant ui_81H_GetReportRate();
@@ -129,6 +81,53 @@ public slots:
     QVariantList ui_92H_GetUserPicture(uchar index);
     QVariant ui_A1H_GetCurrentProfile();
     QVariantList ui_B0H_GetColor();
+
+    // profile_store.cpp: profile count, default profile, export, import, reset.
+    uchar getMaxProfile();
+    QVariant loadDefaultProfile(QString key);
+    void loadProfile(int profile);
+    void saveProfile(int profile);
+    void resetProfile(int profile);
+
+    // app_config.cpp: the program's options in apConfig.bin.
+    void saveApConfig(QVariantList apConfigs);
+    QVariantList loadApConfig();
+    void resetApconfig();
+
+    // definition_tables.cpp: hardware definition, key names and codes.
+    QVariantList loadHWDef();
+    QVariantList loadUsbStr();
+    QVariantList loadUsbCode();
+    QVariantList getKeydefine(QVariant matrixId);
+
+    // languages.cpp: language files and their strings.
+    QVariantMap chkLanguages();
+    QStringList getGlobalStrings(QString langCode);
+
+    // sound_slots.cpp: sound feedback.
+    void setEnableAudio(bool isEnable);
+    void playMedia_Index(uchar index);
+    void playMedia_Background();
+    void clearAllMedia();
+
+    // skin_slots.cpp: skins and the custom background picture.
+    bool getIsSkinShow();
+    QString getCustomFilePath();
+
+    // macro_slots.cpp: the macro library, its encoding and upload.
+    void initMacroIni(uchar maxMacro);
+    QVariant createMacroIni();
+    QVariant deleteMacroIni(QVariant name);
+    QStringList getMacroIniNames();
+    QVariant saveMacroIni(QVariant name, QStringList macros);
+    QStringList loadMacroIni(QVariant name);
+    QVariantList loadMacroIniConfig(QVariant name);
+    void setMacroIniConfig(QVariant name, QVariantList config);
+    void loadMacroIniFromFile(QVariant name);
+    void saveMacroIniToFile(QVariant name);
+    void renameMacroIniFile(QVariant oldName, QVariant newName);
+    QList<uchar> macroIncode(QStringList macros);
+    void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
 
 private:
     void invokeScene(const char *function, Qt::ConnectionType type,

@@ -2,10 +2,9 @@
 // and reset of a profile file.
 #include "myqquickview.h"
 
-#include "file_dialogs.h"
+#include "settings_files.h"
+#include "user_dialogs.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 
@@ -21,50 +20,22 @@ bool isProfileNumber(const myQQuickView *view, int profile, const char *slot)
     return false;
 }
 
-bool isSameFile(const QString &a, const QString &b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists()
-           && first.canonicalFilePath() == second.canonicalFilePath();
-}
-
-// Qt shares one parsed cache per file and trusts it while the file's size and
-// time stamp look unchanged, which a same-size copy within one clock tick
-// defeats. Writing the object out empty before deleting it drops that cache,
-// and deleting it now means it never writes its contents back later.
-void releaseSettings(QSettings *settings)
-{
-    settings->sync();
-    settings->clear();
-    settings->sync();
-    delete settings;
-}
-
 // Replaces the file of a profile by a copy of `source` and reopens it.
 void replaceProfileFile(myQQuickView *view, int profile, const QString &source)
 {
-    QSettings *old = view->profileSettings.at(profile);
-    const QString fileName = old->fileName();
-
-    // A missing source would leave the profile without its file.
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.isFile() || !sourceInfo.isReadable()) {
+    QSettings *&settings = view->profileSettings[profile];
+    const QString fileName = settings->fileName();
+    switch (SettingsFiles::replaceWithCopy(settings, fileName, source)) {
+    case SettingsFiles::Replacement::SourceUnreadable:
         qCDebug(lcBridge) << "profile" << profile << "kept: cannot read" << source;
-        return;
-    }
-    // Deleting the profile file would delete the source as well.
-    if (isSameFile(source, fileName)) {
-        old->sync();
-        return;
-    }
-
-    releaseSettings(old);
-    view->profileSettings[profile] = nullptr;
-    QFile::remove(fileName);
-    if (!QFile::copy(source, fileName))
+        break;
+    case SettingsFiles::Replacement::CopyFailed:
         qCDebug(lcBridge) << "profile" << profile << "copy failed:" << source << "to" << fileName;
-    view->profileSettings[profile] = new QSettings(fileName, QSettings::IniFormat);
+        break;
+    case SettingsFiles::Replacement::Replaced:
+    case SettingsFiles::Replacement::SameFile:
+        break;
+    }
 }
 
 QString profileDialogDirectory()
@@ -87,10 +58,10 @@ QVariant myQQuickView::loadDefaultProfile(QString key)
 
 void myQQuickView::saveProfile(int profile)
 {
-    if (!isProfileNumber(this, profile, "saveProfile"))
+    if (!isProfileNumber(this, profile, __func__))
         return;
-    const QString path = FileDialogs::getSaveFileName(this, tr("Save File"), profileDialogDirectory(),
-                                                      tr("Profile(*.pf)"));
+    const QString path = UserDialogs::getSaveFileName(this, tr("Save File"), profileDialogDirectory(),
+                                                       tr("Profile(*.pf)"));
     if (path.isEmpty())
         return;
 
@@ -98,20 +69,18 @@ void myQQuickView::saveProfile(int profile)
     QSettings *settings = profileSettings.at(profile);
     settings->sync();
     const QString source = settings->fileName();
-    if (isSameFile(path, source))
+    if (SettingsFiles::isSameFile(path, source))
         return;
-    if (QFile::exists(path))
-        QFile::remove(path);
-    if (!QFile::copy(source, path))
-        qCDebug(lcBridge) << "saveProfile: copy failed:" << source << "to" << path;
+    if (!SettingsFiles::copyReplacing(source, path))
+        qCDebug(lcBridge) << __func__ << "copy failed:" << source << "to" << path;
 }
 
 void myQQuickView::loadProfile(int profile)
 {
-    if (!isProfileNumber(this, profile, "loadProfile"))
+    if (!isProfileNumber(this, profile, __func__))
         return;
-    const QString path = FileDialogs::getOpenFileName(this, tr("Open File"), profileDialogDirectory(),
-                                                      tr("Profile(*.pf)"));
+    const QString path = UserDialogs::getOpenFileName(this, tr("Open File"), profileDialogDirectory(),
+                                                       tr("Profile(*.pf)"));
     if (path.isEmpty())
         return;
     replaceProfileFile(this, profile, path);
@@ -119,7 +88,7 @@ void myQQuickView::loadProfile(int profile)
 
 void myQQuickView::resetProfile(int profile)
 {
-    if (!isProfileNumber(this, profile, "resetProfile"))
+    if (!isProfileNumber(this, profile, __func__))
         return;
     replaceProfileFile(this, profile, QString::fromLatin1(kDefaultProfile));
 }

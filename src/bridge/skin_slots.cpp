@@ -1,7 +1,7 @@
 // Custom background picture and skins: the picture the user picks for the
 // window's background, and whether there is a choice of skins.
-#include "file_dialogs.h"
 #include "myqquickview.h"
+#include "user_dialogs.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -11,7 +11,7 @@ QString myQQuickView::getCustomFilePath()
 {
     const QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QString path =
-        FileDialogs::getOpenFileName(this, tr("Open File"), start, tr("Image Files(*.png)"));
+        UserDialogs::getOpenFileName(this, tr("Open File"), start, tr("Image Files(*.png)"));
     if (path.isEmpty())
         return path;
 
@@ -22,9 +22,9 @@ QString myQQuickView::getCustomFilePath()
     }
     // The texts are empty until a language has been loaded: then the warning
     // shows an empty title and the bare path.
-    qCDebug(lcBridge) << "getCustomFilePath: cannot read" << path << file.errorString();
-    FileDialogs::warning(tr("%1").arg(messageStrings.value(2)),
-                QStringLiteral("%1%2").arg(messageStrings.value(3), path));
+    qCDebug(lcBridge) << __func__ << "cannot read" << path << file.errorString();
+    UserDialogs::warning(tr("%1").arg(messageStrings.value(2)),
+                         QStringLiteral("%1%2").arg(messageStrings.value(3), path));
     return QString();
 }
 

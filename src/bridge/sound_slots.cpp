@@ -62,7 +62,7 @@ void myQQuickView::playMedia_Index(uchar index)
         return;
     }
     if (index >= kPlayerCount) {
-        qCDebug(lcBridge) << "playMedia_Index: no sound" << index;
+        qCDebug(lcBridge) << __func__ << "no sound" << index;
         return;
     }
     QMediaPlayer *player = players[index];

@@ -2,7 +2,7 @@
 // takes in the lighting reports the keyboard sends on its own.
 #include "hid_thread.h"
 
-#include <hidapi/hidapi.h>
+#include <hidapi.h>
 
 #include <QtCore/QDebug>
 

@@ -2,7 +2,7 @@
 // and get exchanges, and the event listener's task plumbing.
 #include "hid_thread.h"
 
-#include <hidapi/hidapi.h>
+#include <hidapi.h>
 
 #include <QtConcurrent/QtConcurrent>
 #include <QtCore/QCoreApplication>

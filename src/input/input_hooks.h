@@ -12,12 +12,15 @@
 // All functions run on the application's main thread; callbacks are called
 // on it, synchronously, from the event loop.
 
-#include <QString>
-#include <QtGlobal>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcInput)
 
 // Stores the layout flag (true: the backslash key gives USB 0x32, else 0x31),
 // rebuilds the translation table, forgets every recorded key state and (re)starts
@@ -44,7 +47,7 @@ void setMouseCallback(void (*callback)(uint code, bool isDown, int x, int y, voi
 void stopInputHooks();
 
 class EvdevDevice;
-class InputDeviceWatch;
+class DeviceWatch;
 
 // Seams for tests and diagnostics; the application needs none of them.
 namespace r5input {
@@ -99,8 +102,14 @@ struct SourceOptions {
 // Takes effect at the next startInputHooks.
 void setSourceOptions(const SourceOptions &options);
 
-// The device watch of the running capture; null when not running or not
-// watching. Its signals reach the capture like udev's would.
-InputDeviceWatch *inputDeviceWatch();
+// The device watch ("input" subsystem) of the running capture; null when not
+// running or not watching. Events injected into it reach the capture like
+// udev's would. It never starts a keyboard device check.
+DeviceWatch *inputDeviceWatch();
+
+enum class DeviceChange { Added, Removed };
+// What a udev event of the input subsystem means to the capture: nothing for
+// anything but an event node (/dev/input/eventN) coming or going.
+std::optional<DeviceChange> inputDeviceChange(const QString &action, const QString &devNode);
 
 } // namespace r5input

@@ -2,9 +2,9 @@
 
 #include "input_hooks.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 
 namespace {
 // X11 and Wayland keycodes are evdev codes shifted by 8.
@@ -23,43 +23,43 @@ WindowSource::~WindowSource()
 void WindowSource::setKeysEnabled(bool on)
 {
     if (!on)
-        m_held.clear(); // another source owns keys now and sees their releases
-    m_keys = on;
+        heldKeys.clear(); // another source owns keys now and sees their releases
+    keysOn = on;
     updateFilter();
 }
 
 void WindowSource::setMouseEnabled(bool on)
 {
-    m_mouse = on;
+    mouseOn = on;
     updateFilter();
 }
 
 void WindowSource::close()
 {
-    m_closed = true;
-    m_keys = m_mouse = false;
-    m_held.clear();
+    closed = true;
+    keysOn = mouseOn = false;
+    heldKeys.clear();
     updateFilter();
 }
 
 void WindowSource::updateFilter()
 {
-    const bool want = !m_closed && (m_keys || m_mouse);
+    const bool want = !closed && (keysOn || mouseOn);
     auto *app = QCoreApplication::instance();
-    if (want == m_installed || !app)
+    if (want == filterInstalled || !app)
         return;
     if (want)
         app->installEventFilter(this);
     else
         app->removeEventFilter(this);
-    m_installed = want;
+    filterInstalled = want;
 }
 
 void WindowSource::releaseHeldKeys()
 {
-    const QSet<uint> held = std::exchange(m_held, {});
+    const QSet<uint> held = std::exchange(heldKeys, {});
     for (uint code : held) {
-        if (m_closed || !m_keys)
+        if (closed || !keysOn)
             return;
         if (keyHandler)
             keyHandler(code, false, false);
@@ -81,7 +81,7 @@ bool WindowSource::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-        if (!m_keys)
+        if (!keysOn)
             break;
         auto *ke = static_cast<QKeyEvent *>(event);
         if (ke->nativeScanCode() <= xkbOffset)
@@ -91,16 +91,16 @@ bool WindowSource::eventFilter(QObject *watched, QEvent *event)
             break; // X11 pairs every repeat with a release: the key is still held
         const uint code = ke->nativeScanCode() - xkbOffset;
         if (down)
-            m_held.insert(code);
+            heldKeys.insert(code);
         else
-            m_held.remove(code);
+            heldKeys.remove(code);
         if (keyHandler)
             keyHandler(code, down, ke->modifiers().testFlag(Qt::AltModifier));
         break;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
-        if (!m_mouse)
+        if (!mouseOn)
             break;
         auto *me = static_cast<QMouseEvent *>(event);
         const uint code = r5input::mouseCodeForQtButton(me->button());

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
-#include <QPoint>
-#include <QSet>
+#include <QtCore/QObject>
+#include <QtCore/QPoint>
+#include <QtCore/QSet>
 
 #include <functional>
 
@@ -19,8 +19,8 @@ public:
 
     void setKeysEnabled(bool on);
     void setMouseEnabled(bool on);
-    bool keysEnabled() const { return m_keys; }
-    bool mouseEnabled() const { return m_mouse; }
+    bool keysEnabled() const { return keysOn; }
+    bool mouseEnabled() const { return mouseOn; }
 
     // Removes the filter at once.
     void close();
@@ -37,9 +37,9 @@ private:
     void updateFilter();
     void releaseHeldKeys();
 
-    bool m_keys = false;
-    bool m_mouse = false;
-    bool m_installed = false;
-    bool m_closed = false;
-    QSet<uint> m_held;
+    bool keysOn = false;
+    bool mouseOn = false;
+    bool filterInstalled = false;
+    bool closed = false;
+    QSet<uint> heldKeys;
 };

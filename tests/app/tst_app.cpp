@@ -7,20 +7,28 @@
 #include "user_event.h"
 #include "virtual_keyboard.h"
 #include "widget.h"
+#include "work_dir.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtQml/QQmlContext>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 namespace {
 
 void writeFile(const QString &path, const QByteArray &content)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
+    QVERIFY(WorkDir::writeFile(path, content));
+}
+
+// The HID id udev gives the keyboard: bus USB, vendor 04D9, product A1CD.
+const QString kKeyboardHidId = QStringLiteral("0003:000004D9:0000A1CD");
+
+DeviceWatch::Event hidrawEvent(const QString &action, const QString &node, const QString &hidId)
+{
+    return {action, QStringLiteral("hidraw"), QStringLiteral("/devices/virtual/hidraw/x"), node,
+            hidId};
 }
 
 QStringList sceneCalls(myQQuickView *view)
@@ -34,8 +42,7 @@ class AppShellTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir *dir = nullptr;
-    QString startDir;
+    std::unique_ptr<WorkDir> dir;
 
     void writeModules(const QByteArray &hardware)
     {
@@ -48,17 +55,14 @@ private slots:
     void init()
     {
         r5sim::reset();
-        startDir = QDir::currentPath();
-        dir = new QTemporaryDir;
+        dir = std::make_unique<WorkDir>();
         QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
         writeModules("[common]\nkbLayoutType=0\nmaxMacro=32\nmaxProfile=3\n");
     }
 
     void cleanup()
     {
-        QDir::setCurrent(startDir);
-        delete dir;
+        dir.reset();
         const auto v = r5sim::violations();
         QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
         r5sim::reset();
@@ -307,14 +311,71 @@ private slots:
                 n += e.call == r5sim::Call::Enumerate;
             return n;
         };
-        for (int i = 0; i < 3; ++i) {
-            emit window.deviceWatch->deviceChanged("add", "/dev/hidraw7");
-            QTest::qWait(300);
-        }
-        QCOMPARE(enumerations(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(enumerations(), 1, 4000);
-        QTest::qWait(300);
-        QCOMPARE(enumerations(), 1);
+        const int before = enumerations();
+        for (int i = 0; i < 3; ++i)
+            window.deviceWatch->inject(hidrawEvent("add", "/dev/hidraw7", kKeyboardHidId));
+        QVERIFY(window.checkTimer.isActive());
+        QCOMPARE(enumerations(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(enumerations(), before + 1, 10000);
+        QVERIFY(!window.checkTimer.isActive());
+    }
+
+    // Only the keyboard's own hot-plug events start a device check.
+    void onlyKeyboardEventsStartACheck_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("subsystem");
+        QTest::addColumn<QString>("node");   // "held" stands for the engine's command node
+        QTest::addColumn<QString>("hidId");
+        QTest::addColumn<bool>("check");
+        const QString hidraw = QStringLiteral("hidraw");
+        QTest::newRow("keyboard plugged in")
+            << "add" << hidraw << "/dev/hidraw7" << kKeyboardHidId << true;
+        QTest::newRow("keyboard removed, id still readable")
+            << "remove" << hidraw << "/dev/hidraw7" << kKeyboardHidId << true;
+        QTest::newRow("held node removed")
+            << "remove" << hidraw << "held" << QString() << true;
+        QTest::newRow("lower-case id") << "add" << hidraw << "/dev/hidraw7"
+                                       << "0003:000004d9:0000a1cd" << true;
+        QTest::newRow("Bluetooth mouse reconnecting")
+            << "add" << hidraw << "/dev/hidraw8" << "0005:0000046D:0000B019" << false;
+        QTest::newRow("Bluetooth mouse going away")
+            << "remove" << hidraw << "/dev/hidraw8" << QString() << false;
+        QTest::newRow("security key") << "add" << hidraw << "/dev/hidraw9"
+                                      << "0003:00001050:00000407" << false;
+        QTest::newRow("keyboard's vendor, other product")
+            << "add" << hidraw << "/dev/hidraw7" << "0003:000004D9:0000A1CE" << false;
+        QTest::newRow("keyboard's product, other vendor")
+            << "add" << hidraw << "/dev/hidraw7" << "0003:000004DA:0000A1CD" << false;
+        QTest::newRow("no id") << "add" << hidraw << "/dev/hidraw7" << QString() << false;
+        QTest::newRow("malformed id") << "add" << hidraw << "/dev/hidraw7" << "04D9:A1CD" << false;
+        QTest::newRow("id too wide") << "add" << hidraw << "/dev/hidraw7"
+                                     << "0003:000104D9:0000A1CD" << false;
+        QTest::newRow("keyboard changed") << "change" << hidraw << "/dev/hidraw7"
+                                          << kKeyboardHidId << false;
+        QTest::newRow("held node bound") << "bind" << hidraw << "held" << QString() << false;
+        // The input capture follows input devices with a watch of its own.
+        QTest::newRow("keyboard's input node")
+            << "add" << "input" << "/dev/input/event3" << kKeyboardHidId << false;
+    }
+    void onlyKeyboardEventsStartACheck()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, subsystem);
+        QFETCH(QString, node);
+        QFETCH(QString, hidId);
+        QFETCH(bool, check);
+        Widget window;
+        window.checkDevice();
+        QVERIFY(!window.hid.devices.isEmpty());
+        QVERIFY(!window.hid.devices[0].path1.isEmpty());
+        if (node == QLatin1String("held"))
+            node = window.hid.devices[0].path1;
+        QVERIFY(!window.checkTimer.isActive());
+        DeviceWatch::Event event = hidrawEvent(action, node, hidId);
+        event.subsystem = subsystem;
+        window.deviceWatch->inject(event);
+        QCOMPARE(window.checkTimer.isActive(), check);
     }
 
     void lightingReportIsStoredAndRefreshesTheScene()

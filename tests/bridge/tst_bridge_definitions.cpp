@@ -62,7 +62,8 @@ void TestDefinitions::hardwareListFollowsTheFile_data()
     QTest::addColumn<QByteArray>("hwdef"); // nothing written when empty
     QTest::addColumn<QStringList>("expected");
 
-    // The example of the hardware definition's description.
+    // A layout of two keys (Esc and F1, cap type 1, matrix 0 and 1, USB codes
+    // 41 and 58) on a keyboard with 128 firmware positions.
     QTest::newRow("two keys")
         << QByteArray("[0]\ntotal_HW=2\ntotal_FW=128\n1=10, 20, 1, Esc, 0, 41\n"
                       "2=40, 20, 1, F1, 1, 58\n")

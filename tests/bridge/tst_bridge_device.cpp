@@ -3,6 +3,7 @@
 // it reads back.
 #include "hid_thread.h"
 #include "myqquickview.h"
+#include "value_lists.h"
 #include "view_fixture.h"
 #include "virtual_keyboard.h"
 
@@ -56,17 +57,6 @@ QList<QByteArray> dataPackets()
 QByteArray packet(const QByteArray &payload)
 {
     return QByteArray(1, '\0') + payload.leftJustified(64, '\0', true);
-}
-
-QList<int> integers(const QVariantList &list)
-{
-    QList<int> result;
-    for (const QVariant &value : list) {
-        bool ok = false;
-        const int number = value.toInt(&ok);
-        result.append(ok ? number : -1000);   // a non-number shows in a comparison
-    }
-    return result;
 }
 
 QStringList texts(const QVariantList &list)

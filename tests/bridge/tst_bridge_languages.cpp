@@ -121,7 +121,8 @@ void TestLanguages::everyTableEntryHasAName()
     QVERIFY(rows > 450);
 }
 
-// The example of the languages description: English, Chinese (China), Chinese (Taiwan).
+// Three shipped languages: English (031000), Chinese for China (025044) and for
+// Taiwan (025208), listed by display name.
 void TestLanguages::languageListIsOrderedByDisplayName()
 {
     WorkDir dir;

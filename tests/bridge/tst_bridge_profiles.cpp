@@ -1,10 +1,10 @@
 // The profile store: profile count, default profile, export, import and reset
 // of profile files, through the file-dialog seam and in a temporary directory.
-#include "file_dialogs.h"
+#include "fake_user_dialogs.h"
 #include "myqquickview.h"
+#include "value_lists.h"
 #include "view_fixture.h"
 
-#include <QtCore/QDirIterator>
 #include <QtCore/QStandardPaths>
 #include <QtTest/QtTest>
 
@@ -12,17 +12,6 @@
 #include <memory>
 
 namespace {
-
-QList<int> integers(const QVariantList &list)
-{
-    QList<int> result;
-    for (const QVariant &value : list) {
-        bool ok = false;
-        const int number = value.toInt(&ok);
-        result.append(ok ? number : -1000);   // a non-number shows in a comparison
-    }
-    return result;
-}
 
 // Profile files as the store writes them. A and B have the same size.
 const QByteArray kProfile1 = "[color]\nledType=1, 1, 1, 1, 1, 1, 1\n";
@@ -35,13 +24,6 @@ const QByteArray kImportA = "[color]\nledType=5, 6, 7, 8, 9, 1, 2\n";
 const QByteArray kImportB = "[color]\nledType=6, 7, 8, 9, 1, 2, 3\n";
 const QByteArray kDefaultSameSize = "[color]\nledType=9, 8, 7, 6, 5, 4, 3\n";
 
-struct DialogCall {
-    QWidget *parent = nullptr;
-    QString caption;
-    QString dir;
-    QString filter;
-};
-
 } // namespace
 
 class BridgeProfiles : public QObject
@@ -50,27 +32,11 @@ class BridgeProfiles : public QObject
 
     std::unique_ptr<SettingsDir> dir;
     std::unique_ptr<myQQuickView> view;
-    FileDialogs::Function originalSave;
-    FileDialogs::Function originalOpen;
-    QList<DialogCall> saveCalls;
-    QList<DialogCall> openCalls;
-    QString answer;   // what the next dialog returns
+    std::unique_ptr<FakeUserDialogs> dialogs;
 
     void makeView()
     {
         view = std::make_unique<myQQuickView>();
-    }
-
-    // Every file under the temporary directory with its bytes.
-    QMap<QString, QByteArray> snapshot() const
-    {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(dir->root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            files.insert(QDir(dir->root()).relativeFilePath(path), WorkDir::readFile(path));
-        }
-        return files;
     }
 
     QList<int> ledTypeOf(int profile)
@@ -90,21 +56,7 @@ private slots:
         QVERIFY(dir->writeSetting("p3.bin", kProfile3));
         QVERIFY(dir->writeSetting("pD.bin", kDefault));
 
-        originalSave = FileDialogs::getSaveFileName;
-        originalOpen = FileDialogs::getOpenFileName;
-        saveCalls.clear();
-        openCalls.clear();
-        answer.clear();
-        FileDialogs::getSaveFileName = [this](QWidget *parent, const QString &caption,
-                                              const QString &start, const QString &filter) {
-            saveCalls.append({parent, caption, start, filter});
-            return answer;
-        };
-        FileDialogs::getOpenFileName = [this](QWidget *parent, const QString &caption,
-                                              const QString &start, const QString &filter) {
-            openCalls.append({parent, caption, start, filter});
-            return answer;
-        };
+        dialogs = std::make_unique<FakeUserDialogs>();
         makeView();
     }
 
@@ -112,8 +64,7 @@ private slots:
     {
         view.reset();
         dir.reset();
-        FileDialogs::getSaveFileName = originalSave;
-        FileDialogs::getOpenFileName = originalOpen;
+        dialogs.reset();
     }
 
     // ---- profile count and default profile ---------------------------------
@@ -190,45 +141,45 @@ private slots:
         QFETCH(int, profile);
         QFETCH(QByteArray, source);
         QFETCH(bool, targetExists);
-        answer = dir->filePath("export.pf");
+        dialogs->answer = dir->filePath("export.pf");
         if (targetExists)
-            QVERIFY(WorkDir::writeFile(answer, QByteArray(500, 'x')));
+            QVERIFY(WorkDir::writeFile(dialogs->answer, QByteArray(500, 'x')));
 
         view->saveProfile(profile);
 
-        QCOMPARE(WorkDir::readFile(answer), source);
-        QCOMPARE(saveCalls.size(), 1);
-        QCOMPARE(saveCalls[0].parent, static_cast<QWidget *>(view.get()));
-        QCOMPARE(saveCalls[0].caption, QStringLiteral("Save File"));
-        QCOMPARE(saveCalls[0].filter, QStringLiteral("Profile(*.pf)"));
-        QCOMPARE(saveCalls[0].dir, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-        QVERIFY(openCalls.isEmpty());
+        QCOMPARE(WorkDir::readFile(dialogs->answer), source);
+        QCOMPARE(dialogs->saves().size(), 1);
+        QCOMPARE(dialogs->saves()[0].parent, static_cast<QWidget *>(view.get()));
+        QCOMPARE(dialogs->saves()[0].caption, QStringLiteral("Save File"));
+        QCOMPARE(dialogs->saves()[0].filter, QStringLiteral("Profile(*.pf)"));
+        QCOMPARE(dialogs->saves()[0].dir, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        QVERIFY(dialogs->opens().isEmpty());
     }
 
     void exportHoldsChangesNotYetWritten()
     {
         view->currentProfile = 1;
         view->ui_08H_SetLEDType(4, 4, 4, 4, 4, 4, 4);
-        answer = dir->filePath("export.pf");
+        dialogs->answer = dir->filePath("export.pf");
 
         view->saveProfile(1);
 
-        const QByteArray exported = WorkDir::readFile(answer);
+        const QByteArray exported = WorkDir::readFile(dialogs->answer);
         QVERIFY(exported.contains("ledType=4, 4, 4, 4, 4, 4, 4"));
         QCOMPARE(exported, dir->readSetting("p2.bin"));
     }
 
     void exportKeepsThePathAsChosen()
     {
-        answer = dir->filePath("no-extension");
+        dialogs->answer = dir->filePath("no-extension");
         view->saveProfile(0);
-        QCOMPARE(WorkDir::readFile(answer), kProfile1);
-        QVERIFY(!QFile::exists(answer + ".pf"));
+        QCOMPARE(WorkDir::readFile(dialogs->answer), kProfile1);
+        QVERIFY(!QFile::exists(dialogs->answer + ".pf"));
     }
 
     void exportOntoTheProfileFileItselfKeepsIt()
     {
-        answer = dir->setting("p1.bin");
+        dialogs->answer = dir->setting("p1.bin");
         view->saveProfile(0);
         QCOMPARE(dir->readSetting("p1.bin"), kProfile1);
         QCOMPARE(ledTypeOf(0), QList<int>(7, 1));
@@ -240,17 +191,17 @@ private slots:
     {
         const QString file = dir->filePath("a.pf");
         QVERIFY(WorkDir::writeFile(file, kImportA));
-        answer = file;
+        dialogs->answer = file;
         const QString fileName = view->profileSettings.at(2)->fileName();
 
         view->loadProfile(2);
 
-        QCOMPARE(openCalls.size(), 1);
-        QCOMPARE(openCalls[0].parent, static_cast<QWidget *>(view.get()));
-        QCOMPARE(openCalls[0].caption, QStringLiteral("Open File"));
-        QCOMPARE(openCalls[0].filter, QStringLiteral("Profile(*.pf)"));
-        QCOMPARE(openCalls[0].dir, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-        QVERIFY(saveCalls.isEmpty());
+        QCOMPARE(dialogs->opens().size(), 1);
+        QCOMPARE(dialogs->opens()[0].parent, static_cast<QWidget *>(view.get()));
+        QCOMPARE(dialogs->opens()[0].caption, QStringLiteral("Open File"));
+        QCOMPARE(dialogs->opens()[0].filter, QStringLiteral("Profile(*.pf)"));
+        QCOMPARE(dialogs->opens()[0].dir, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        QVERIFY(dialogs->saves().isEmpty());
 
         QCOMPARE(dir->readSetting("p3.bin"), kImportA);
         QCOMPARE(view->profileSettings.size(), 3);
@@ -266,12 +217,12 @@ private slots:
     {
         view->currentProfile = 0;
         view->ui_30H_SetColor(QVariantList(21, QVariant(128)));
-        answer = dir->filePath("profile.pf");
+        dialogs->answer = dir->filePath("profile.pf");
         view->saveProfile(0);
         view->loadProfile(2);
 
         QCOMPARE(dir->readSetting("p3.bin"), dir->readSetting("p1.bin"));
-        QCOMPARE(dir->readSetting("p3.bin"), WorkDir::readFile(answer));
+        QCOMPARE(dir->readSetting("p3.bin"), WorkDir::readFile(dialogs->answer));
         view->currentProfile = 2;
         QCOMPARE(integers(view->ui_B0H_GetColor()), QList<int>(21, 128));
     }
@@ -279,8 +230,8 @@ private slots:
     void importOfAFileThatIsNotIniLeavesDefaults()
     {
         const QByteArray garbage("\x00\x01\xff\xfe binary \x00 stuff", 22);
-        answer = dir->filePath("garbage.pf");
-        QVERIFY(WorkDir::writeFile(answer, garbage));
+        dialogs->answer = dir->filePath("garbage.pf");
+        QVERIFY(WorkDir::writeFile(dialogs->answer, garbage));
 
         view->loadProfile(1);
 
@@ -298,8 +249,8 @@ private slots:
 
         view->resetProfile(1);
 
-        QVERIFY(openCalls.isEmpty());
-        QVERIFY(saveCalls.isEmpty());
+        QVERIFY(dialogs->opens().isEmpty());
+        QVERIFY(dialogs->saves().isEmpty());
         QCOMPARE(dir->readSetting("p2.bin"), kDefault);
         QCOMPARE(integers(view->ui_88H_GetLEDType()), (QList<int>{9, 8, 7, 6, 5, 4, 3}));
         QCOMPARE(integers(view->ui_B0H_GetColor()).size(), 21);
@@ -326,14 +277,14 @@ private slots:
         QCOMPARE(kImportA.size(), kDefaultSameSize.size());
 
         for (int round = 0; round < 200; ++round) {
-            answer = fileA;
+            dialogs->answer = fileA;
             view->loadProfile(0);
             QCOMPARE(ledTypeOf(0), (QList<int>{5, 6, 7, 8, 9, 1, 2}));
             if (withReset) {
                 view->resetProfile(0);
                 QCOMPARE(ledTypeOf(0), (QList<int>{9, 8, 7, 6, 5, 4, 3}));
             } else {
-                answer = fileB;
+                dialogs->answer = fileB;
                 view->loadProfile(0);
                 QCOMPARE(ledTypeOf(0), (QList<int>{6, 7, 8, 9, 1, 2, 3}));
             }
@@ -350,8 +301,8 @@ private slots:
     void replacedSettingsNeverWriteBack()
     {
         QFETCH(bool, import);
-        answer = dir->filePath("a.pf");
-        QVERIFY(WorkDir::writeFile(answer, kImportA));
+        dialogs->answer = dir->filePath("a.pf");
+        QVERIFY(WorkDir::writeFile(dialogs->answer, kImportA));
         view->currentProfile = 0;
         view->ui_08H_SetLEDType(4, 4, 4, 4, 4, 4, 4);   // pending in the old object
 
@@ -394,9 +345,9 @@ private slots:
     {
         QFETCH(int, operation);
         QFETCH(int, profile);
-        answer = dir->filePath("a.pf");
-        QVERIFY(WorkDir::writeFile(answer, kImportA));
-        const QMap<QString, QByteArray> before = snapshot();
+        dialogs->answer = dir->filePath("a.pf");
+        QVERIFY(WorkDir::writeFile(dialogs->answer, kImportA));
+        const QMap<QString, QByteArray> before = dir->snapshot();
         QList<QSettings *> objects = view->profileSettings;
 
         if (operation == 0)
@@ -406,24 +357,24 @@ private slots:
         else
             view->resetProfile(profile);
 
-        QVERIFY(saveCalls.isEmpty());
-        QVERIFY(openCalls.isEmpty());
-        QCOMPARE(snapshot(), before);
+        QVERIFY(dialogs->saves().isEmpty());
+        QVERIFY(dialogs->opens().isEmpty());
+        QCOMPARE(dir->snapshot(), before);
         QCOMPARE(view->profileSettings, objects);
     }
 
     void cancelledDialogsChangeNothing()
     {
-        const QMap<QString, QByteArray> before = snapshot();
+        const QMap<QString, QByteArray> before = dir->snapshot();
         QList<QSettings *> objects = view->profileSettings;
-        answer.clear();
+        dialogs->answer.clear();
 
         view->saveProfile(0);
         view->loadProfile(0);
 
-        QCOMPARE(saveCalls.size(), 1);
-        QCOMPARE(openCalls.size(), 1);
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(dialogs->saves().size(), 1);
+        QCOMPARE(dialogs->opens().size(), 1);
+        QCOMPARE(dir->snapshot(), before);
         QCOMPARE(view->profileSettings, objects);
     }
 
@@ -437,7 +388,7 @@ private slots:
     void replacementFromAnUnreadableSourceKeepsTheProfile()
     {
         QFETCH(bool, import);
-        answer = dir->filePath("missing.pf");
+        dialogs->answer = dir->filePath("missing.pf");
         if (!import)
             QVERIFY(QFile::remove(dir->setting("pD.bin")));
 
@@ -452,7 +403,7 @@ private slots:
 
     void importOfTheProfileFileItselfKeepsIt()
     {
-        answer = dir->setting("p2.bin");
+        dialogs->answer = dir->setting("p2.bin");
         view->loadProfile(1);
         QCOMPARE(dir->readSetting("p2.bin"), kProfile2);
         QCOMPARE(ledTypeOf(1), QList<int>(7, 2));

@@ -1,26 +1,16 @@
 // Custom background picture and skins: the picture dialog, the warning for a
 // picture that cannot be read, and whether a choice of skins is offered.
-#include "work_dir.h"
-#include "file_dialogs.h"
+#include "fake_user_dialogs.h"
 #include "myqquickview.h"
-#include "file_dialogs.h"
+#include "work_dir.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QStandardPaths>
 #include <QtTest/QtTest>
 
+#include <memory>
+
 namespace {
-
-struct DialogCall
-{
-    QWidget *parent;
-    QString caption, dir, filter;
-};
-
-struct Warning
-{
-    QString title, text;
-};
 
 QStringList filesBelow(const QString &root)
 {
@@ -50,42 +40,20 @@ private slots:
     void unreadablePictureWarnsOnce();
 
 private:
-    QList<DialogCall> dialogs;
-    QList<Warning> warnings;
-    QString answer;
-    decltype(FileDialogs::getOpenFileName) savedOpen;
-    decltype(FileDialogs::warning) savedWarning;
-    decltype(FileDialogs::getSaveFileName) savedSave;
+    std::unique_ptr<FakeUserDialogs> dialogs;
 };
 
 void TestSkins::init()
 {
-    savedOpen = FileDialogs::getOpenFileName;
-    savedWarning = FileDialogs::warning;
-    savedSave = FileDialogs::getSaveFileName;
-    dialogs.clear();
-    warnings.clear();
-    answer.clear();
-    FileDialogs::getOpenFileName = [this](QWidget *parent, const QString &caption,
-                                          const QString &dir, const QString &filter) {
-        dialogs.append({parent, caption, dir, filter});
-        return answer;
-    };
-    FileDialogs::getSaveFileName = [](QWidget *, const QString &, const QString &,
-                                      const QString &) {
-        qFatal("no save dialog expected");
-        return QString();
-    };
-    FileDialogs::warning = [this](const QString &title, const QString &text) {
-        warnings.append({title, text});
-    };
+    dialogs = std::make_unique<FakeUserDialogs>();
 }
 
 void TestSkins::cleanup()
 {
-    FileDialogs::getOpenFileName = savedOpen;
-    FileDialogs::getSaveFileName = savedSave;
-    FileDialogs::warning = savedWarning;
+    // The picture is only ever opened.
+    const bool saved = !dialogs->saves().isEmpty();
+    dialogs.reset();
+    QVERIFY(!saved);
 }
 
 void TestSkins::skinChoiceNeedsTwoDirectories_data()
@@ -125,14 +93,14 @@ void TestSkins::cancelledDialogReturnsEmptyWithoutWarning()
     WorkDir dir;
     QVERIFY(dir.isValid());
     myQQuickView view;
-    answer.clear();
+    dialogs->answer.clear();
     QCOMPARE(view.getCustomFilePath(), QString());
-    QCOMPARE(warnings.size(), 0);
-    QCOMPARE(dialogs.size(), 1);
-    QCOMPARE(dialogs.at(0).parent, &view);
-    QCOMPARE(dialogs.at(0).caption, QStringLiteral("Open File"));
-    QCOMPARE(dialogs.at(0).filter, QStringLiteral("Image Files(*.png)"));
-    QCOMPARE(dialogs.at(0).dir,
+    QCOMPARE(dialogs->warnings.size(), 0);
+    QCOMPARE(dialogs->opens().size(), 1);
+    QCOMPARE(dialogs->opens().at(0).parent, &view);
+    QCOMPARE(dialogs->opens().at(0).caption, QStringLiteral("Open File"));
+    QCOMPARE(dialogs->opens().at(0).filter, QStringLiteral("Image Files(*.png)"));
+    QCOMPARE(dialogs->opens().at(0).dir,
              QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
 }
 
@@ -147,9 +115,9 @@ void TestSkins::readablePictureIsReturnedUnchanged()
     const QStringList before = filesBelow(dir.path("."));
 
     myQQuickView view;
-    answer = path;
+    dialogs->answer = path;
     QCOMPARE(view.getCustomFilePath(), path);
-    QCOMPARE(warnings.size(), 0);
+    QCOMPARE(dialogs->warnings.size(), 0);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), png);
@@ -202,13 +170,13 @@ void TestSkins::unreadablePictureWarnsOnce()
         view.getGlobalStrings("031000");
     else
         view.messageStrings = messages;
-    answer = dir.path(picked);
+    dialogs->answer = dir.path(picked);
 
     QCOMPARE(view.getCustomFilePath(), QString());
-    QCOMPARE(dialogs.size(), 1);
-    QCOMPARE(warnings.size(), 1);
-    QCOMPARE(warnings.at(0).title, title);
-    QCOMPARE(warnings.at(0).text, prefix + answer);
+    QCOMPARE(dialogs->opens().size(), 1);
+    QCOMPARE(dialogs->warnings.size(), 1);
+    QCOMPARE(dialogs->warnings.at(0).title, title);
+    QCOMPARE(dialogs->warnings.at(0).text, prefix + dialogs->answer);
 }
 
 QTEST_MAIN(TestSkins)

@@ -1,10 +1,10 @@
 // The data files shipped in modules/setting and modules/i18n: read through the
-// bridge the way the program reads them, and checked against the keyboard's
-// description, the HID usage tables and each other.
+// bridge the way the program reads them, and checked against the key page's
+// geometry (cap sizes, the keyboard area), the HID usage tables and each other.
 #include "definition_tables.h"
-#include "work_dir.h"
 #include "myqquickview.h"
 #include "virtual_keyboard.h"
+#include "work_dir.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>

@@ -5,8 +5,10 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMap>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
@@ -37,6 +39,28 @@ public:
     }
     QByteArray read(const QString &relative) const { return readFile(path(relative)); }
     bool mkdir(const QString &relative) const { return QDir().mkpath(path(relative)); }
+
+    // Relative path -> contents of every file below the directory (directories
+    // end in '/'), to show that an action touched nothing.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(root(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        const QDir top(root());
+        while (it.hasNext()) {
+            const QString entry = it.next();
+            const QString relative = top.relativeFilePath(entry);
+            if (QFileInfo(entry).isDir()) {
+                files.insert(relative + u'/', QByteArray());
+            } else {
+                QFile file(entry);
+                files.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                      : QByteArray("?"));
+            }
+        }
+        return files;
+    }
 
     // Anywhere.
     static bool writeFile(const QString &filePath, const QByteArray &bytes)

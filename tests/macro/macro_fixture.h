@@ -1,14 +1,11 @@
 // Helpers for the macro tests: a temporary working directory (the library uses
-// relative ./modules/macro paths), hand-written macro files, and a snapshot of
-// every file under the directory to show that nothing was touched.
+// relative ./modules/macro paths) and hand-written macro files.
 #pragma once
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
-#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QMap>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
@@ -49,28 +46,6 @@ public:
     {
         return write(QStringLiteral("modules/macro/") + name + QStringLiteral(".bin"),
                      macroText(index, lines));
-    }
-
-    // Relative path → contents of every file (directories end in '/').
-    QMap<QString, QByteArray> snapshot() const
-    {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(root(), QDir::AllEntries | QDir::Hidden | QDir::System
-                                        | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        const QDir top(root());
-        while (it.hasNext()) {
-            const QString entry = it.next();
-            const QString relative = top.relativeFilePath(entry);
-            if (QFileInfo(entry).isDir()) {
-                files.insert(relative + u'/', QByteArray());
-            } else {
-                QFile file(entry);
-                files.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll()
-                                                                      : QByteArray("?"));
-            }
-        }
-        return files;
     }
 
     // Macro files present, sorted, without the ".bin".

@@ -3,7 +3,7 @@
 // virtual keyboard). Expected bytes are the worked examples of the keyboard's
 // macro format: on the wire start = 01 00, press = cc 01, release = cc 81,
 // delay = 00 7F then the count of 10 ms low byte first, end = 00 00.
-#include "file_dialogs.h"
+#include "fake_user_dialogs.h"
 #include "hid_thread.h"
 #include "macro_encoding.h"
 #include "macro_fixture.h"
@@ -15,6 +15,8 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThreadPool>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 using Bytes = QList<uchar>;
 
@@ -104,11 +106,6 @@ private:
     myQQuickView &view;
 };
 
-struct Warning {
-    QString title;
-    QString text;
-};
-
 } // namespace
 
 class TestMacro : public QObject
@@ -118,24 +115,10 @@ class TestMacro : public QObject
 private:
     QTemporaryDir viewDir;
     std::unique_ptr<myQQuickView> view;
-    FileDialogs::Function realOpen;
-    decltype(FileDialogs::warning) realWarning;
-    FileDialogs::Function realSave;
-    QList<Warning> warnings;
-    QStringList dialogCalls;   // "caption|dir|filter"
-    QString dialogAnswer;
+    std::unique_ptr<FakeUserDialogs> dialogs;
 
-    void answerDialogs(const QString &path)
-    {
-        dialogAnswer = path;
-        auto answer = [this](QWidget *, const QString &caption, const QString &dir,
-                             const QString &filter) {
-            dialogCalls << caption + u'|' + dir + u'|' + filter;
-            return dialogAnswer;
-        };
-        FileDialogs::getOpenFileName = answer;
-        FileDialogs::getSaveFileName = answer;
-    }
+    void answerDialogs(const QString &path) { dialogs->answer = path; }
+    QStringList dialogCalls() const { return dialogs->callTexts(); }
 
 private slots:
     void initTestCase()
@@ -145,9 +128,6 @@ private slots:
         QVERIFY(QDir::setCurrent(viewDir.path()));
         view = std::make_unique<myQQuickView>();
         QDir::setCurrent(previous);
-        realOpen = FileDialogs::getOpenFileName;
-        realWarning = FileDialogs::warning;
-        realSave = FileDialogs::getSaveFileName;
     }
 
     void init()
@@ -155,20 +135,13 @@ private slots:
         view->keyNameMap = testKeyNames();
         view->messageStrings.clear();
         view->hid = nullptr;
-        warnings.clear();
-        dialogCalls.clear();
-        FileDialogs::warning = [this](const QString &title, const QString &text) {
-            warnings.append({title, text});
-        };
         // A real dialog would wait for a user: every test answers them.
-        answerDialogs(QString());
+        dialogs = std::make_unique<FakeUserDialogs>();
     }
 
     void cleanup()
     {
-        FileDialogs::warning = realWarning;
-        FileDialogs::getOpenFileName = realOpen;
-        FileDialogs::getSaveFileName = realSave;
+        dialogs.reset();
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY2(r5sim::violations().empty(),
                  r5sim::violations().empty() ? "" : r5sim::violations().front().c_str());
@@ -727,7 +700,7 @@ private slots:
         view->loadMacroIniFromFile(QStringLiteral("m"));
 
         const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        QCOMPARE(dialogCalls, QStringList{"Open File|" + desktop + "|Macro(*.mc)"});
+        QCOMPARE(dialogCalls(), QStringList{"Open File|" + desktop + "|Macro(*.mc)"});
         QCOMPARE(dir.read("modules/macro/m.bin"), imported);
         QCOMPARE(view->loadMacroIni(QStringLiteral("m")), QStringList{"B" + kDown});
         QCOMPARE(view->loadMacroIniConfig(QStringLiteral("m")), (QVariantList{6, 2}));
@@ -758,7 +731,7 @@ private slots:
 
         view->loadMacroIniFromFile(macro);
 
-        QCOMPARE(dialogCalls.size(), dialogShown ? 1 : 0);
+        QCOMPARE(dialogCalls().size(), dialogShown ? 1 : 0);
         QCOMPARE(dir.snapshot(), before);
     }
 
@@ -795,7 +768,7 @@ private slots:
         view->saveMacroIniToFile(QStringLiteral("m"));
 
         const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        QCOMPARE(dialogCalls, QStringList{"Save File|" + desktop + "|Macro(*.mc)"});
+        QCOMPARE(dialogCalls(), QStringList{"Save File|" + desktop + "|Macro(*.mc)"});
         QCOMPARE(dir.read("out/m.mc"), dir.read("modules/macro/m.bin"));
     }
 
@@ -823,7 +796,7 @@ private slots:
 
         view->saveMacroIniToFile(macro);
 
-        QCOMPARE(dialogCalls.size(), dialogShown ? 1 : 0);
+        QCOMPARE(dialogCalls().size(), dialogShown ? 1 : 0);
         QCOMPARE(dir.snapshot(), before);
     }
 
@@ -909,7 +882,7 @@ private slots:
         view->ui_10H_SetMacroKey(1, name);
 
         QCOMPARE(dir.snapshot(), before);
-        QCOMPARE(dialogCalls, QStringList());
+        QCOMPARE(dialogCalls(), QStringList());
         QVERIFY(keyboard.commandCalls(r5sim::Call::SendFeatureReport).empty());
     }
 
@@ -940,7 +913,7 @@ private slots:
         QCOMPARE(toList(writes.at(0).bytes), first);
         QCOMPARE(toList(writes.at(1).bytes), second);
         QCOMPARE(toList(r5sim::state().macros[5]), toList(expected));
-        QVERIFY(warnings.isEmpty());
+        QVERIFY(dialogs->warnings.isEmpty());
     }
 
     void savingSendsOnlySlotsUpTo16_data()
@@ -1060,10 +1033,10 @@ private slots:
 
         QCOMPARE(view->saveMacroIni(QStringLiteral("long"), ::keyLines(keyLines)), QVariant(true));
 
-        QCOMPARE(warnings.size(), warned ? 1 : 0);
+        QCOMPARE(dialogs->warnings.size(), warned ? 1 : 0);
         if (warned) {
-            QCOMPARE(warnings.front().title, title);
-            QCOMPARE(warnings.front().text, text);
+            QCOMPARE(dialogs->warnings.front().title, title);
+            QCOMPARE(dialogs->warnings.front().text, text);
         }
         // Either way the keyboard holds the first 62 events and the end word.
         keyboard.finish();
@@ -1081,7 +1054,7 @@ private slots:
         QVERIFY(dir.writeMacro("long", -1, keyLines(100)));
         view->messageStrings = {"T", "X"};
         view->ui_10H_SetMacroKey(1, QStringLiteral("long"));
-        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(dialogs->warnings.size(), 1);
     }
 };
 

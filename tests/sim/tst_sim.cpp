@@ -1,11 +1,12 @@
 // The virtual keyboard, driven the way the program drives a keyboard: only
 // through the hid_* functions, a fresh handle for every step of an exchange,
 // plus virtual_keyboard.h to set up state and read the transcript.
-#include <hidapi.h>
-#include <virtual_keyboard.h>
+#include "virtual_keyboard.h"
 
-#include <QTemporaryDir>
-#include <QtTest>
+#include <hidapi.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
 
 #include <atomic>
 #include <chrono>

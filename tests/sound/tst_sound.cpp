@@ -2,11 +2,11 @@
 // switch, the chaining into the background tune and clearing, with short WAV
 // files written into a temporary ./modules/media.
 #include "myqquickview.h"
+#include "work_dir.h"
 
 #include <QtCore/QDataStream>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtMultimedia/QAudioDevice>
 #include <QtMultimedia/QAudioOutput>
@@ -46,40 +46,33 @@ QByteArray wav(int milliseconds)
 // while it lives. The tune is WAV data under the mp3 name (both backends
 // sniff the content), long enough for positions inside it to be reported;
 // sound 3 is long enough to be interrupted.
-class MediaDir
+class MediaDir : public WorkDir
 {
 public:
     static constexpr int kLongSound = 3;
     static constexpr int kMilliseconds[myQQuickView::kPlayerCount] = {500, 150, 150, 2000, 150};
 
     MediaDir()
-        : previous(QDir::currentPath())
+        : WorkDir({QStringLiteral("modules/media")})
     {
-        root = QDir(dir.path()).canonicalPath();
-        valid = dir.isValid() && QDir(root).mkpath(QStringLiteral("modules/media"));
-        for (int i = 0; valid && i < myQQuickView::kPlayerCount; ++i) {
-            QFile file(path(i));
-            const QByteArray bytes = wav(kMilliseconds[i]);
-            valid = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-        }
-        valid = valid && QDir::setCurrent(root);
+        valid = WorkDir::isValid();
+        for (int i = 0; valid && i < myQQuickView::kPlayerCount; ++i)
+            valid = write(QStringLiteral("modules/media/") + name(i), wav(kMilliseconds[i]));
     }
-    ~MediaDir() { QDir::setCurrent(previous); }
-    MediaDir(const MediaDir &) = delete;
-    MediaDir &operator=(const MediaDir &) = delete;
 
     bool isValid() const { return valid; }
     static QString name(int sound)
     {
         return sound == 0 ? QStringLiteral("00.mp3") : QStringLiteral("0%1.wav").arg(sound);
     }
-    QString path(int sound) const { return root + QStringLiteral("/modules/media/") + name(sound); }
+    // As the player is given it: links resolved, as in the current directory.
+    QString path(int sound) const
+    {
+        return QDir(root()).canonicalPath() + QStringLiteral("/modules/media/") + name(sound);
+    }
     QUrl url(int sound) const { return QUrl::fromLocalFile(path(sound)); }
 
 private:
-    QString previous;
-    QTemporaryDir dir;
-    QString root;
     bool valid = false;
 };
 

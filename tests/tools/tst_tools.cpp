@@ -1,12 +1,12 @@
 // The generated skins and the committed sound files: every picture the scene
 // names exists in both skins at the size its placement needs, and every sound
 // is a file the players can use.
-#include <QFile>
-#include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QtEndian>
-#include <QtTest>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QtEndian>
+#include <QtGui/QImage>
+#include <QtTest/QtTest>
 
 #include <cmath>
 

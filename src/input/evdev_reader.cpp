@@ -1,9 +1,9 @@
-#include "evdev_source.h"
+#include "evdev_reader.h"
 
-#include "input_log.h"
+#include "input_hooks.h"
 
-#include <QFile>
-#include <QSocketNotifier>
+#include <QtCore/QFile>
+#include <QtCore/QSocketNotifier>
 
 #include <libevdev/libevdev.h>
 
@@ -16,20 +16,20 @@ namespace {
 class LibevdevDevice final : public EvdevDevice
 {
 public:
-    LibevdevDevice(int fd, libevdev *dev) : m_fd(fd), m_dev(dev) {}
+    LibevdevDevice(int fd, libevdev *dev) : descriptor(fd), handle(dev) {}
     ~LibevdevDevice() override
     {
-        libevdev_free(m_dev);
-        ::close(m_fd);
+        libevdev_free(handle);
+        ::close(descriptor);
     }
-    int fd() const override { return m_fd; }
-    QString name() const override { return QString::fromUtf8(libevdev_get_name(m_dev)); }
-    bool hasKey(uint code) const override { return libevdev_has_event_code(m_dev, EV_KEY, code); }
-    int nextEvent(uint flags, input_event *ev) override { return libevdev_next_event(m_dev, flags, ev); }
+    int fd() const override { return descriptor; }
+    QString name() const override { return QString::fromUtf8(libevdev_get_name(handle)); }
+    bool hasKey(uint code) const override { return libevdev_has_event_code(handle, EV_KEY, code); }
+    int nextEvent(uint flags, input_event *ev) override { return libevdev_next_event(handle, flags, ev); }
 
 private:
-    int m_fd;
-    libevdev *m_dev;
+    int descriptor;
+    libevdev *handle;
 };
 
 } // namespace
@@ -54,10 +54,10 @@ std::unique_ptr<EvdevDevice> openLibevdevDevice(const QString &path, int *error)
 
 EvdevReader::EvdevReader(const QString &path, std::unique_ptr<EvdevDevice> device,
                          bool keys, bool mouse, QObject *parent)
-    : QObject(parent), m_path(path), m_device(std::move(device)), m_keys(keys), m_mouse(mouse)
+    : QObject(parent), devicePath(path), evdev(std::move(device)), withKeys(keys), withMouse(mouse)
 {
-    m_notifier = new QSocketNotifier(m_device->fd(), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [this] { readAvailable(); });
+    notifier = new QSocketNotifier(evdev->fd(), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] { readAvailable(); });
 }
 
 EvdevReader::~EvdevReader()
@@ -67,30 +67,30 @@ EvdevReader::~EvdevReader()
 
 void EvdevReader::close()
 {
-    if (m_notifier)
-        m_notifier->setEnabled(false);
-    m_device.reset();
+    if (notifier)
+        notifier->setEnabled(false);
+    evdev.reset();
 }
 
 bool EvdevReader::readAvailable()
 {
-    while (m_device) {
+    while (evdev) {
         input_event ev{};
-        const int rc = m_device->nextEvent(m_syncing ? LIBEVDEV_READ_FLAG_SYNC
+        const int rc = evdev->nextEvent(syncing ? LIBEVDEV_READ_FLAG_SYNC
                                                      : LIBEVDEV_READ_FLAG_NORMAL, &ev);
-        if (rc == LIBEVDEV_READ_STATUS_SYNC && !m_syncing) {
+        if (rc == LIBEVDEV_READ_STATUS_SYNC && !syncing) {
             // ev is the SYN_DROPPED itself; the state delta follows in sync mode.
-            qCDebug(lcInput) << "events dropped on" << m_path << "- resynchronising";
-            m_syncing = true;
+            qCDebug(lcInput) << "events dropped on" << devicePath << "- resynchronising";
+            syncing = true;
         } else if (rc == LIBEVDEV_READ_STATUS_SYNC || rc == LIBEVDEV_READ_STATUS_SUCCESS) {
             if (eventHandler)
                 eventHandler(ev);
         } else if (rc == -EAGAIN) {
-            if (!m_syncing)
+            if (!syncing)
                 return true;
-            m_syncing = false; // delta done; normal events may wait behind it
+            syncing = false; // delta done; normal events may wait behind it
         } else if (rc != -EINTR) {
-            qCInfo(lcInput) << "stopped reading" << m_path << "-" << qt_error_string(-rc);
+            qCInfo(lcInput) << "stopped reading" << devicePath << "-" << qt_error_string(-rc);
             close();
             if (goneHandler)
                 goneHandler();

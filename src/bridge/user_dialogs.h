@@ -1,5 +1,6 @@
-// The bridge's dialogs behind replaceable functions, so that tests can answer
-// a dialog, or see a warning, without a user. By default they show
+// Everything the bridge asks or tells the user in a window of its own (file
+// dialogs and warnings), behind replaceable functions, so that tests can
+// answer a dialog, or see a warning, without a user. By default they show
 // QFileDialog and a modal QMessageBox.
 #pragma once
 
@@ -9,7 +10,7 @@
 
 class QWidget;
 
-namespace FileDialogs {
+namespace UserDialogs {
 
 using Function = std::function<QString(QWidget *parent, const QString &caption,
                                        const QString &dir, const QString &filter)>;
@@ -21,4 +22,4 @@ extern Function getOpenFileName;
 // A modal warning with one OK button and no default button.
 extern std::function<void(const QString &title, const QString &text)> warning;
 
-} // namespace FileDialogs
+} // namespace UserDialogs

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
-#include <QSet>
-#include <QString>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
 
 #include <functional>
 #include <memory>
@@ -42,10 +42,10 @@ public:
                 bool keys, bool mouse, QObject *parent = nullptr);
     ~EvdevReader() override;
 
-    QString path() const { return m_path; }
-    bool readsKeys() const { return m_keys; }
-    bool readsMouse() const { return m_mouse; }
-    bool isOpen() const { return m_device != nullptr; }
+    QString path() const { return devicePath; }
+    bool readsKeys() const { return withKeys; }
+    bool readsMouse() const { return withMouse; }
+    bool isOpen() const { return evdev != nullptr; }
 
     // Releases the device at once; the object itself may go later.
     void close();
@@ -59,10 +59,10 @@ public:
     QSet<uint> heldKeys; // evdev codes this device holds down
 
 private:
-    QString m_path;
-    std::unique_ptr<EvdevDevice> m_device;
-    QSocketNotifier *m_notifier = nullptr;
-    bool m_keys = false;
-    bool m_mouse = false;
-    bool m_syncing = false;
+    QString devicePath;
+    std::unique_ptr<EvdevDevice> evdev;
+    QSocketNotifier *notifier = nullptr;
+    bool withKeys = false;
+    bool withMouse = false;
+    bool syncing = false;
 };

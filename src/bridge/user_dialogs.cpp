@@ -1,9 +1,9 @@
-#include "file_dialogs.h"
+#include "user_dialogs.h"
 
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 
-namespace FileDialogs {
+namespace UserDialogs {
 
 Function getSaveFileName = [](QWidget *parent, const QString &caption, const QString &dir,
                               const QString &filter) {
@@ -20,4 +20,4 @@ std::function<void(const QString &, const QString &)> warning = [](const QString
     QMessageBox::warning(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
 };
 
-} // namespace FileDialogs
+} // namespace UserDialogs

@@ -1,3 +1,0 @@
-#include "input_log.h"
-
-Q_LOGGING_CATEGORY(lcInput, "r5.input")
