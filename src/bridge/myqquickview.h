@@ -5,7 +5,8 @@
 // the context property `ui_View`. The slots are implemented in one source file
 // per group: view_host.cpp (construction, scene drivers, event forwarding),
 // device_slots.cpp, profile_store.cpp, app_config.cpp, definition_tables.cpp,
-// languages.cpp, sound_slots.cpp, skin_slots.cpp, macro_slots.cpp.
+// languages.cpp, sound_slots.cpp, skin_slots.cpp, macro_slots.cpp,
+// studio_settings.cpp.
 #pragma once
 
 #include <QtCore/QHash>
@@ -102,6 +103,10 @@ public slots:
     void setMacroIniConfig(QVariant name, QVariantList config);
 
     QVariantList getKeydefine(QVariant matrixId);
+
+    // Our own options, kept in modules/setting/r5studio.ini ("group/name" keys).
+    QVariant loadStudioSetting(QString key, QVariant fallback);
+    bool saveStudioSetting(QString key, QVariant value);
 
     QList<uchar> macroIncode(QStringList macros);
 

@@ -53,7 +53,7 @@ QSet<uint> ansi104()
     return codes;
 }
 
-// The default interface strings 1 ... 114, with the one that labels the
+// The default interface strings 1 ... 115, with the one that labels the
 // back-lighting page named after that page.
 const QStringList kEnglish = {
     "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS", "DIRECTION", "PAINTING", "EFFECTS",
@@ -73,7 +73,7 @@ const QStringList kEnglish = {
     "TIMES", "ALWAYS REPEAT", "REPEAT ON PRESSED", "POLLING RATE", "CURSOR SPEED",
     "VERTICAL SCROLL SPEED", "DOUBLE CLICK SPEED", "DPI LEVEL", "DPI INDICATOR LED",
     "DEFAULT", "APPLY", "SCROLL SWAP", "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME",
-    "ALL RESET", "ALL SAVE"};
+    "ALL RESET", "ALL SAVE", "RECORD DELAYS"};
 
 bool copyTree(const QString &from, const QString &to)
 {
@@ -480,14 +480,14 @@ void TestShippedData::languageFilesHoldEveryString()
     QVERIFY(QFile::exists(path));
     const QSettings file(path, QSettings::IniFormat);
     QCOMPARE(file.status(), QSettings::NoError);
-    QCOMPARE(file.value("font/total").toInt(), 114);
+    QCOMPARE(file.value("font/total").toInt(), 115);
     // Every text is one text: an unquoted comma would make it a list.
     auto single = [&](const QString &key) {
         const QVariant v = file.value(key);
         return v.metaType().id() == QMetaType::QString && !v.toString().trimmed().isEmpty();
     };
     QVERIFY(single("font/family"));
-    for (int k = 1; k <= 114; ++k)
+    for (int k = 1; k <= 115; ++k)
         QVERIFY2(single(QStringLiteral("strings/%1").arg(k)), qPrintable(QString::number(k)));
     for (int i = 0; i < 4; ++i)
         QVERIFY2(single(QStringLiteral("msg/%1").arg(i)), qPrintable(QString::number(i)));
@@ -495,13 +495,13 @@ void TestShippedData::languageFilesHoldEveryString()
 
     myQQuickView view;
     const QStringList strings = view.getGlobalStrings(code);
-    QCOMPARE(strings.size(), 115);
+    QCOMPARE(strings.size(), 116);
     QCOMPARE(view.messageStrings.size(), 4);
     if (code != QLatin1String("031000")) {
         // Translated: most strings differ from the English ones.
         const QSettings english(dir->path("modules/i18n/lang_031000.ini"), QSettings::IniFormat);
         int same = 0;
-        for (int k = 1; k <= 114; ++k)
+        for (int k = 1; k <= 115; ++k)
             same += strings.at(k) == english.value(QStringLiteral("strings/%1").arg(k)).toString();
         QVERIFY2(same < 15, qPrintable(QString::number(same)));
     }
