@@ -3,6 +3,7 @@
 // description, the HID usage tables and each other.
 #include "definition_tables.h"
 #include "work_dir.h"
+#include "macro_library.h"
 #include "myqquickview.h"
 #include "virtual_keyboard.h"
 
@@ -111,7 +112,7 @@ QMap<QString, QString> rawValues(const QString &path)
 QStringList shippedFiles()
 {
     QStringList files;
-    for (const QString &dir : {QStringLiteral("setting"), QStringLiteral("i18n")}) {
+    for (const QString &dir : {QStringLiteral("setting"), QStringLiteral("i18n"), QStringLiteral("macro")}) {
         for (const QString &name : QDir(kSource + QLatin1Char('/') + dir).entryList(QDir::Files))
             files << dir + QLatin1Char('/') + name;
     }
@@ -143,6 +144,7 @@ private slots:
     void filesAreWrittenAsQSettingsWrites_data();
     void filesAreWrittenAsQSettingsWrites();
     void countsFitTheKeyboard();
+    void macrosShipOnePerSlotAsInitMacroIniMakesThem();
     void keysAreAFullSizeBoardWithFn();
     void keysFitTheKeyAreaWithoutOverlap();
     void keyLabelsAndCodesAgreeWithKeyNames();
@@ -166,6 +168,7 @@ void TestShippedData::init()
     QVERIFY(dir->isValid());
     QVERIFY(copyTree(kSource + "/setting", dir->path("modules/setting")));
     QVERIFY(copyTree(kSource + "/i18n", dir->path("modules/i18n")));
+    QVERIFY(copyTree(kSource + "/macro", dir->path("modules/macro")));
 }
 
 void TestShippedData::cleanup()
@@ -214,11 +217,44 @@ void TestShippedData::countsFitTheKeyboard()
     QVERIFY(view.maxProfile >= 3);
     QVERIFY(view.maxProfile <= r5sim::kProfileCount);
     QCOMPARE(view.profileSettings.size(), int(view.maxProfile));
-    QVERIFY2(view.maxMacro >= 17, "the macro page uses slots 0 to 16");
-    QVERIFY(view.maxMacro <= r5sim::kMacroSlots);
+    // Saving re-sends slots 0 to 16: exactly the keyboard's slots.
+    QCOMPARE(int(view.maxMacro), MacroLibrary::kLastUploadSlot + 1);
+    QCOMPARE(int(view.maxMacro), r5sim::kMacroSlots);
     for (int n = 1; n <= view.maxProfile; ++n)
         QVERIFY2(QFile::exists(dir->path(QStringLiteral("modules/setting/p%1.bin").arg(n))),
                  qPrintable(QString::number(n)));
+}
+
+// A new user has a macro for every slot, so the key assignment page can bind
+// keys to macros at once; initMacroIni at start would find nothing to change.
+void TestShippedData::macrosShipOnePerSlotAsInitMacroIniMakesThem()
+{
+    myQQuickView view;
+    QVERIFY(view.maxMacro > 0);
+    const QStringList names = view.getMacroIniNames();
+    QCOMPARE(names.size(), int(view.maxMacro));
+    for (int slot = 0; slot < view.maxMacro; ++slot) {
+        const QString name = QStringLiteral("Macro. %1").arg(slot + 1, 3, 10, QLatin1Char('0'));
+        QCOMPARE(names.at(slot), name + ".bin");
+        QCOMPARE(view.loadMacroIniConfig(name), (QVariantList{slot, 1}));
+        QCOMPARE(view.loadMacroIni(name), QStringList());
+        const QSettings file(dir->path("modules/macro/" + name + ".bin"), QSettings::IniFormat);
+        QCOMPARE(file.value("config/did").toInt(), -1);
+        QCOMPARE(file.value("config/total").toInt(), 0);
+    }
+
+    auto contents = [this] {
+        QMap<QString, QByteArray> files;
+        const QDir macros(dir->path("modules/macro"));
+        for (const QString &entry : macros.entryList(QDir::Files)) {
+            QFile file(macros.filePath(entry));
+            files.insert(entry, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> before = contents();
+    view.initMacroIni(view.maxMacro);
+    QCOMPARE(contents(), before);
 }
 
 static QList<Key> shippedKeys(myQQuickView &view, int *totalFW)
