@@ -424,6 +424,7 @@ SceneGlobals {
                     ["loadMacroIniFromFile(a)", "loadMacroIni(a)"]);
             compare(lines(), ["B    [Down]"]);
             journal.clear();
+            // A right click on another macro while the menu fades out opens it there.
             openMenuOn(2);
             mouseClick(item("macroMenuEntry0"));
             compare(journal.only(["loadMacroIniFromFile", "loadMacroIni("]), ["loadMacroIniFromFile(c)"]);

@@ -250,6 +250,8 @@ Item {
     }
 
     function closeContextMenu() {
+        if (!contextMenu.visible || closing.running)
+            return;
         opening.stop();
         closing.restart();
     }
@@ -602,12 +604,13 @@ Item {
         onClicked: pageMacro.addMouse()
     }
 
-    // While the context menu is open, a click anywhere else closes it.
+    // While the context menu is open, a click anywhere else closes it; once it
+    // fades out, clicks reach the page again.
     MouseArea {
         objectName: "macroMenuDismiss"
         anchors.fill: parent
         z: 9
-        visible: contextMenu.visible
+        visible: contextMenu.visible && !closing.running
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onPressed: pageMacro.closeContextMenu()
     }
@@ -649,6 +652,7 @@ Item {
                     id: entryMouse
                     anchors.fill: parent
                     hoverEnabled: true
+                    enabled: !closing.running
                     onClicked: pageMacro.contextEntryClicked(entry.index)
                 }
             }
