@@ -96,7 +96,6 @@ private slots:
     void cleanup()
     {
         FileDialogs::getOpenFileName = realOpen;
-        QThreadPool::globalInstance()->waitForDone();
         verifyNoViolations();
     }
 
@@ -123,7 +122,6 @@ private slots:
         QList<uchar> expected = {0x01, 0x00, 0x04, 0x01, 0x04, 0x81, 0x05, 0x01, 0x05, 0x81, 0x00, 0x00};
         expected.resize(128, 0);
         QTRY_COMPARE(bytes(r5sim::state().macros[2]), expected);
-        QThreadPool::globalInstance()->waitForDone();
         for (int slot = 0; slot < r5sim::kMacroSlots; ++slot) {
             if (slot != 2)
                 QCOMPARE(bytes(r5sim::state().macros[size_t(slot)]), QList<uchar>(128, 0));
