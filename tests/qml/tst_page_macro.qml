@@ -402,7 +402,7 @@ SceneGlobals {
             var menu = openMenuOn(1);
             var row = macroRow(1).mapToItem(page, 0, 0);
             var list = item("macroList");
-            verify(menu.x >= list.x + list.width - 10, "right of the list");
+            verify(menu.x >= list.x + list.width, "right of the list and its scroll bar");
             compare(menu.y, row.y);
             compare(item("macroMenuEntry0").children[0].text, "LOAD");
             compare(item("macroMenuEntry3").children[0].text, "CANCEL");

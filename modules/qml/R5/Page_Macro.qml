@@ -239,10 +239,11 @@ Item {
         var row = macroList.lvItems.itemAtIndex(index);
         if (!row)
             return;
-        var place = row.mapToItem(pageMacro, row.width, 0);
+        // Beside the row, clear of the list and its scroll bar.
+        var place = row.mapToItem(pageMacro, 0, 0);
         menuIndex = index;
         closing.stop();
-        contextMenu.x = place.x + 6;
+        contextMenu.x = macroList.x + macroList.width + 2;
         contextMenu.y = place.y;
         contextMenu.opacity = 0;
         contextMenu.visible = true;
@@ -528,6 +529,7 @@ Item {
 
             Text {
                 id: delayPrefix
+                anchors.verticalCenter: parent.verticalCenter
                 text: "DELAY【 "
                 font.family: globalSetting_fontFamily
                 font.pixelSize: globalSetting_size
@@ -539,6 +541,7 @@ Item {
             TextInput {
                 id: delayInput
                 objectName: "delayInput"
+                anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(contentWidth, 8)
                 text: "1000"
                 maximumLength: 5
@@ -554,6 +557,7 @@ Item {
             }
 
             Text {
+                anchors.verticalCenter: parent.verticalCenter
                 text: " 】ms"
                 font: delayPrefix.font
                 color: delayPrefix.color
@@ -634,7 +638,9 @@ Item {
                 objectName: "macroMenuEntry" + index
                 width: contextMenu.entryWidth
                 height: 20
-                color: "#C0000000"
+                color: "black"
+                border.width: 1
+                border.color: entryMouse.containsMouse ? globalSetting_color : "#40FFFFFF"
 
                 Text {
                     id: entryText
