@@ -25,7 +25,7 @@ inline constexpr const char *kKeyboardPath = "sim/r5/if0-kbd";   // 0001/0006 (b
 inline constexpr const char *kDecoyPath = "sim/r5/if3-ff01-2";   // ff01/0002 (page matches, usage not)
 
 inline constexpr int kProfileCount = 10;
-inline constexpr int kMacroSlots = 32;
+inline constexpr int kMacroSlots = 17;   // macro slots 0 … 16
 inline constexpr int kPictureCount = 5;
 inline constexpr int kReportLength = 64;   // payload bytes per data packet
 

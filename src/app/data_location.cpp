@@ -111,7 +111,14 @@ bool prepareUserFolder(const QString &shipped, const QString &userDir, QString *
         if (!placeLink(entry.absoluteFilePath(), modules + QLatin1Char('/') + name, error))
             return false;
     }
+    // The shipped macros (one empty macro per keyboard slot) go in only while
+    // the user has none: a renamed one must not come back beside it, bound to
+    // the same slot.
+    const bool userHasMacros =
+        !QDir(modules + QStringLiteral("/macro")).entryList({QStringLiteral("*.bin")}, QDir::Files).isEmpty();
     for (const QString &sub : {QStringLiteral("setting"), QStringLiteral("macro")}) {
+        if (sub == QLatin1String("macro") && userHasMacros)
+            continue;
         QDirIterator it(shipped + QLatin1Char('/') + sub, QDir::Files);
         while (it.hasNext()) {
             const QString file = it.next();

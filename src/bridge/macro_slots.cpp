@@ -156,7 +156,15 @@ void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
     const QString text = name.toString();
     if (!acceptName(__func__, text))
         return;
-    const uchar slot = uchar(macroId.toInt());
+    // A macro without a slot (-1) or beyond the keyboard's slots is never sent.
+    bool isNumber = false;
+    const int number = macroId.toInt(&isNumber);
+    if (!isNumber || number < 0 || number >= int(maxMacro)) {
+        qCDebug(lcBridge) << "ui_10H_SetMacroKey refused the slot" << macroId << "of macro" << text
+                          << "(the keyboard has" << maxMacro << "slots)";
+        return;
+    }
+    const uchar slot = uchar(number);
     const QList<uchar> encoded = macroIncode(loadMacroIni(text));
     if (encoded.size() > MacroEncoding::kBlockSize) {
         UserDialogs::warning(tr("%1").arg(messageString(messageStrings, 0)),

@@ -129,6 +129,11 @@ public slots:
     QList<uchar> macroIncode(QStringList macros);
     void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
 
+    // studio_settings.cpp: our own options, kept in modules/setting/r5studio.ini
+    // ("group/name" keys), apart from apConfig.bin whose layout is fixed.
+    QVariant loadStudioSetting(QString key, QVariant fallback);
+    bool saveStudioSetting(QString key, QVariant value);
+
 private:
     void invokeScene(const char *function, Qt::ConnectionType type,
                      const QVariantList &args = {});

@@ -195,8 +195,25 @@ private slots:
                  QByteArray("[color]\nledType=9, 9, 9, 9, 9, 9, 9\n"));
         QCOMPARE(readFile(user + "/modules/setting/HWDef.bin"),
                  QByteArray("[common]\nmaxProfile=3\n"));
-        // A macro the user deleted comes back only as the shipped empty one.
+        // With no macro left, the shipped empty one comes back.
         QVERIFY(QFileInfo::exists(user + "/modules/macro/MACRO 1.bin"));
+    }
+
+    void aRenamedMacroKeepsTheShippedOneAway()
+    {
+        QTemporaryDir dir;
+        const QString shipped = dir.path() + "/app/modules";
+        makeShipped(shipped);
+        writeFile(shipped + "/macro/MACRO 2.bin", "[config]\nindex=1\n");
+        const QString user = dir.path() + "/user";
+        QString error;
+        QVERIFY(data_location::prepareUserFolder(shipped, user, &error));
+        QVERIFY(QFile::rename(user + "/modules/macro/MACRO 1.bin", user + "/modules/macro/Jump.bin"));
+        QFile::remove(user + "/modules/macro/MACRO 2.bin");
+
+        QVERIFY2(data_location::prepareUserFolder(shipped, user, &error), qPrintable(error));
+        QCOMPARE(QDir(user + "/modules/macro").entryList(QDir::Files), QStringList{"Jump.bin"});
+        QCOMPARE(readFile(user + "/modules/macro/Jump.bin"), QByteArray("[config]\nindex=0\n"));
     }
 
     void unwritableUserFolderIsReported()

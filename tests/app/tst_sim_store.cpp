@@ -24,7 +24,7 @@ r5sim::KeyboardState richState()
     s.profiles[9].colors.fill(63);
     s.profiles[0].keyMatrix[255] = 0xAB;
     s.profiles[4].pictures[4][3].fill(0x80);
-    s.macros[31].fill(0xFF);
+    s.macros[r5sim::kMacroSlots - 1].fill(0xFF);
     return s;
 }
 
@@ -77,7 +77,7 @@ private slots:
         // Readable by a script: the current profile and the macro slot as numbers.
         const QJsonObject saved = savedDocument(file);
         QCOMPARE(saved.value("currentProfile").toInt(), 3);
-        QCOMPARE(saved.value("macros").toArray().at(31).toArray().at(0).toInt(), 255);
+        QCOMPARE(saved.value("macros").toArray().at(r5sim::kMacroSlots - 1).toArray().at(0).toInt(), 255);
     }
 
     void aBadFileLeavesAFreshKeyboard_data()

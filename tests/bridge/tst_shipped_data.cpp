@@ -2,6 +2,7 @@
 // bridge the way the program reads them, and checked against the key page's
 // geometry (cap sizes, the keyboard area), the HID usage tables and each other.
 #include "definition_tables.h"
+#include "macro_library.h"
 #include "myqquickview.h"
 #include "virtual_keyboard.h"
 #include "work_dir.h"
@@ -53,7 +54,7 @@ QSet<uint> ansi104()
     return codes;
 }
 
-// The default interface strings 1 ... 114, with the one that labels the
+// The default interface strings 1 ... 115, with the one that labels the
 // back-lighting page named after that page.
 const QStringList kEnglish = {
     "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS", "DIRECTION", "PAINTING", "EFFECTS",
@@ -73,7 +74,7 @@ const QStringList kEnglish = {
     "TIMES", "ALWAYS REPEAT", "REPEAT ON PRESSED", "POLLING RATE", "CURSOR SPEED",
     "VERTICAL SCROLL SPEED", "DOUBLE CLICK SPEED", "DPI LEVEL", "DPI INDICATOR LED",
     "DEFAULT", "APPLY", "SCROLL SWAP", "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME",
-    "ALL RESET", "ALL SAVE"};
+    "ALL RESET", "ALL SAVE", "RECORD DELAYS"};
 
 bool copyTree(const QString &from, const QString &to)
 {
@@ -111,7 +112,7 @@ QMap<QString, QString> rawValues(const QString &path)
 QStringList shippedFiles()
 {
     QStringList files;
-    for (const QString &dir : {QStringLiteral("setting"), QStringLiteral("i18n")}) {
+    for (const QString &dir : {QStringLiteral("setting"), QStringLiteral("i18n"), QStringLiteral("macro")}) {
         for (const QString &name : QDir(kSource + QLatin1Char('/') + dir).entryList(QDir::Files))
             files << dir + QLatin1Char('/') + name;
     }
@@ -143,6 +144,7 @@ private slots:
     void filesAreWrittenAsQSettingsWrites_data();
     void filesAreWrittenAsQSettingsWrites();
     void countsFitTheKeyboard();
+    void macrosShipOnePerSlotAsInitMacroIniMakesThem();
     void keysAreAFullSizeBoardWithFn();
     void keysFitTheKeyAreaWithoutOverlap();
     void keyLabelsAndCodesAgreeWithKeyNames();
@@ -166,6 +168,7 @@ void TestShippedData::init()
     QVERIFY(dir->isValid());
     QVERIFY(copyTree(kSource + "/setting", dir->path("modules/setting")));
     QVERIFY(copyTree(kSource + "/i18n", dir->path("modules/i18n")));
+    QVERIFY(copyTree(kSource + "/macro", dir->path("modules/macro")));
 }
 
 void TestShippedData::cleanup()
@@ -214,11 +217,44 @@ void TestShippedData::countsFitTheKeyboard()
     QVERIFY(view.maxProfile >= 3);
     QVERIFY(view.maxProfile <= r5sim::kProfileCount);
     QCOMPARE(view.profileSettings.size(), int(view.maxProfile));
-    QVERIFY2(view.maxMacro >= 17, "the macro page uses slots 0 to 16");
-    QVERIFY(view.maxMacro <= r5sim::kMacroSlots);
+    // Saving re-sends slots 0 to 16: exactly the keyboard's slots.
+    QCOMPARE(int(view.maxMacro), MacroLibrary::kLastUploadSlot + 1);
+    QCOMPARE(int(view.maxMacro), r5sim::kMacroSlots);
     for (int n = 1; n <= view.maxProfile; ++n)
         QVERIFY2(QFile::exists(dir->path(QStringLiteral("modules/setting/p%1.bin").arg(n))),
                  qPrintable(QString::number(n)));
+}
+
+// A new user has a macro for every slot, so the key assignment page can bind
+// keys to macros at once; initMacroIni at start would find nothing to change.
+void TestShippedData::macrosShipOnePerSlotAsInitMacroIniMakesThem()
+{
+    myQQuickView view;
+    QVERIFY(view.maxMacro > 0);
+    const QStringList names = view.getMacroIniNames();
+    QCOMPARE(names.size(), int(view.maxMacro));
+    for (int slot = 0; slot < view.maxMacro; ++slot) {
+        const QString name = QStringLiteral("Macro. %1").arg(slot + 1, 3, 10, QLatin1Char('0'));
+        QCOMPARE(names.at(slot), name + ".bin");
+        QCOMPARE(view.loadMacroIniConfig(name), (QVariantList{slot, 1}));
+        QCOMPARE(view.loadMacroIni(name), QStringList());
+        const QSettings file(dir->path("modules/macro/" + name + ".bin"), QSettings::IniFormat);
+        QCOMPARE(file.value("config/did").toInt(), -1);
+        QCOMPARE(file.value("config/total").toInt(), 0);
+    }
+
+    auto contents = [this] {
+        QMap<QString, QByteArray> files;
+        const QDir macros(dir->path("modules/macro"));
+        for (const QString &entry : macros.entryList(QDir::Files)) {
+            QFile file(macros.filePath(entry));
+            files.insert(entry, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> before = contents();
+    view.initMacroIni(view.maxMacro);
+    QCOMPARE(contents(), before);
 }
 
 static QList<Key> shippedKeys(myQQuickView &view, int *totalFW)
@@ -480,14 +516,14 @@ void TestShippedData::languageFilesHoldEveryString()
     QVERIFY(QFile::exists(path));
     const QSettings file(path, QSettings::IniFormat);
     QCOMPARE(file.status(), QSettings::NoError);
-    QCOMPARE(file.value("font/total").toInt(), 114);
+    QCOMPARE(file.value("font/total").toInt(), 115);
     // Every text is one text: an unquoted comma would make it a list.
     auto single = [&](const QString &key) {
         const QVariant v = file.value(key);
         return v.metaType().id() == QMetaType::QString && !v.toString().trimmed().isEmpty();
     };
     QVERIFY(single("font/family"));
-    for (int k = 1; k <= 114; ++k)
+    for (int k = 1; k <= 115; ++k)
         QVERIFY2(single(QStringLiteral("strings/%1").arg(k)), qPrintable(QString::number(k)));
     for (int i = 0; i < 4; ++i)
         QVERIFY2(single(QStringLiteral("msg/%1").arg(i)), qPrintable(QString::number(i)));
@@ -495,13 +531,13 @@ void TestShippedData::languageFilesHoldEveryString()
 
     myQQuickView view;
     const QStringList strings = view.getGlobalStrings(code);
-    QCOMPARE(strings.size(), 115);
+    QCOMPARE(strings.size(), 116);
     QCOMPARE(view.messageStrings.size(), 4);
     if (code != QLatin1String("031000")) {
         // Translated: most strings differ from the English ones.
         const QSettings english(dir->path("modules/i18n/lang_031000.ini"), QSettings::IniFormat);
         int same = 0;
-        for (int k = 1; k <= 114; ++k)
+        for (int k = 1; k <= 115; ++k)
             same += strings.at(k) == english.value(QStringLiteral("strings/%1").arg(k)).toString();
         QVERIFY2(same < 15, qPrintable(QString::number(same)));
     }

@@ -53,7 +53,9 @@ private slots:
     {
         data = std::make_unique<DataFolder>();
         QVERIFY2(data->isValid(), "modules/ not built");
-        // A macro bound to slot 5: press and release A.
+        // The only macro, bound to slot 5: press and release A.
+        QDir macros(data->path("modules/macro"));
+        QVERIFY(macros.removeRecursively());
         QDir().mkpath(data->path("modules/macro"));
         QSettings boss(data->path("modules/macro/Boss.bin"), QSettings::IniFormat);
         boss.setValue("config/index", 5);

@@ -133,6 +133,7 @@ private slots:
     void init()
     {
         view->keyNameMap = testKeyNames();
+        view->maxMacro = uchar(r5sim::kMacroSlots);
         view->messageStrings.clear();
         view->hid = nullptr;
         // A real dialog would wait for a user: every test answers them.
@@ -973,8 +974,8 @@ private slots:
         QTest::newRow("number") << QVariant(3) << 3 << "m" << bytesFromHex("01 00 05 01 00 00");
         QTest::newRow("text") << QVariant(QStringLiteral("7")) << 7 << "m"
                               << bytesFromHex("01 00 05 01 00 00");
-        QTest::newRow("kept to one byte") << QVariant(256 + 4) << 4 << "m"
-                                          << bytesFromHex("01 00 05 01 00 00");
+        QTest::newRow("last slot") << QVariant(r5sim::kMacroSlots - 1) << r5sim::kMacroSlots - 1
+                                   << "m" << bytesFromHex("01 00 05 01 00 00");
         QTest::newRow("missing file sends the empty macro")
             << QVariant(6) << 6 << "absent" << bytesFromHex("01 00 00 00");
     }
@@ -999,6 +1000,56 @@ private slots:
         QCOMPARE(features.size(), size_t(1));
         QCOMPARE(int(features.front().bytes.at(3)), slot);
         QCOMPARE(toList(r5sim::state().macros[size_t(slot)]), toList(blockFrom(leading)));
+    }
+
+    void setMacroKeyRefusesSlotsTheKeyboardHasNot_data()
+    {
+        QTest::addColumn<QVariant>("macroId");
+        QTest::addColumn<int>("maxMacro");
+        QTest::newRow("unbound") << QVariant(-1) << 17;
+        QTest::newRow("one past the last") << QVariant(17) << 17;
+        QTest::newRow("40") << QVariant(40) << 17;
+        QTest::newRow("255") << QVariant(255) << 17;
+        QTest::newRow("would wrap to slot 4") << QVariant(256 + 4) << 17;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("two")) << 17;
+        QTest::newRow("nothing") << QVariant() << 17;
+        QTest::newRow("a smaller keyboard") << QVariant(4) << 4;
+        QTest::newRow("no hardware definition") << QVariant(0) << 0;
+    }
+
+    // Nothing at all reaches the wire: no feature report, no data packets.
+    void setMacroKeyRefusesSlotsTheKeyboardHasNot()
+    {
+        QFETCH(QVariant, macroId);
+        QFETCH(int, maxMacro);
+        MacroDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(dir.writeMacro("m", -1, {"B" + kDown}));
+        view->maxMacro = uchar(maxMacro);
+        Keyboard keyboard(*view);
+        const r5sim::KeyboardState before = r5sim::state();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("ui_10H_SetMacroKey refused the slot"));
+
+        view->ui_10H_SetMacroKey(macroId, QStringLiteral("m"));
+
+        keyboard.finish();
+        QVERIFY(r5sim::transcriptFor(r5sim::kCommandPath).empty());
+        QVERIFY(r5sim::state().macros == before.macros);
+    }
+
+    // A bound macro whose slot the keyboard has not is saved but never sent.
+    void savingAMacroBeyondTheKeyboardSendsNothing()
+    {
+        MacroDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(dir.writeMacro("m", 5));
+        view->maxMacro = 4;
+        Keyboard keyboard(*view);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("ui_10H_SetMacroKey refused the slot"));
+        QCOMPARE(view->saveMacroIni(QStringLiteral("m"), {"A" + kDown}), QVariant(true));
+        QCOMPARE(view->loadMacroIni(QStringLiteral("m")), QStringList{"A" + kDown});
+        keyboard.finish();
+        QVERIFY(r5sim::transcriptFor(r5sim::kCommandPath).empty());
     }
 
     void tooLongMacroWarnsAndSendsItCut_data()

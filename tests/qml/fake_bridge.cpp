@@ -198,6 +198,15 @@ QVariantList FakeUiView::getKeydefine(QVariant matrixId)
     return answered<QVariantList>(call("getKeydefine", {matrixId}));
 }
 
+QVariant FakeUiView::loadStudioSetting(QString key, QVariant fallback)
+{
+    return answered(call("loadStudioSetting", {key, fallback}), fallback);
+}
+bool FakeUiView::saveStudioSetting(QString key, QVariant value)
+{
+    return answered(call("saveStudioSetting", {key, value}), true);
+}
+
 QList<uchar> FakeUiView::macroIncode(QStringList macros)
 {
     return bytesOf(call("macroIncode", {macros}));

@@ -120,6 +120,9 @@ public slots:
 
     QVariantList getKeydefine(QVariant matrixId);
 
+    QVariant loadStudioSetting(QString key, QVariant fallback);
+    bool saveStudioSetting(QString key, QVariant value);
+
     QList<uchar> macroIncode(QStringList macros);
 
     void ui_01H_SetReportRate(uchar rate);

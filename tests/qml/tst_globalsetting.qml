@@ -244,7 +244,6 @@ Item {
             compare(item("largerCheck").chkStr, "较大");
             // The device pages not built yet are told as well.
             compare(journal.only(["Page_"]), [
-                "Page_Macro.translateStrings",
                 "Page_Color.translateStrings", "Page_BackLighting.translateStrings",
             ]);
             // And back.

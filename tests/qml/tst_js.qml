@@ -201,7 +201,7 @@ TestCase {
 
     function test_defaultStrings() {
         var s = Strings.defaultStrings();
-        compare(s.length, 115);
+        compare(s.length, 116);
         compare(s[0], "Arial");
         compare(s[1], "OPTIONS");
         compare(s[74], "KEY");
@@ -209,6 +209,7 @@ TestCase {
         compare(s[112], "RENAME");
         compare(s[113], "ALL RESET");
         compare(s[114], "ALL SAVE");
+        compare(s[Strings.S.RECORD_DELAYS], "RECORD DELAYS");
         // Each call gives its own copy.
         s[1] = "changed";
         compare(Strings.defaultStrings()[1], "OPTIONS");

@@ -106,7 +106,7 @@ Item {
             verify(Qt.colorEqual(scene.globalSetting_color_enable, "#FFAAAAAA"));
             verify(Qt.colorEqual(scene.globalSetting_color_disable, "#80FFFFFF"));
             compare(scene.animation_speed, 800);
-            compare(scene.globalSetting_stringList.length, 115);
+            compare(scene.globalSetting_stringList.length, 116);
             compare(scene.globalSetting_stringList[113], "ALL RESET");
             compare(scene.globalSetting_fontFamily, "Arial");
             compare(scene.skin_No, 1);
@@ -168,7 +168,7 @@ Item {
                 "loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
                 "ui_A1H_GetCurrentProfile()",
             ].concat(root.keyPageLoad).concat([
-                "Page_Macro.initUI",
+                "getMacroIniNames()", "loadStudioSetting(macro/recordDelays,false)",
                 "syncLed()",
                 "Page_Color.initUI(true, 14)",
                 "Page_BackLighting.initUI",
@@ -549,6 +549,15 @@ Item {
             compare(item("main_R5").lastPressKeyCode, 4);
         }
 
+        function test_macroPageHearsTheKeyboard() {
+            scene.initUI();
+            var field = item("keyInput");
+            field.isSelect = true;
+            scene.detectKeyboard(true, 4);
+            compare(field.tmpKeycodeUSB, 4);
+            compare(field.tmpKeyString, "A");
+        }
+
         function test_mouseEventsAreIgnored() {
             var relay = spy(item("main_R5"), "msg_KB");
             scene.detectMouse(true, 0xF0, 10, 10);
@@ -578,7 +587,7 @@ Item {
             compare(findChild(item("soundSelector"), "row0").textX, "#31");
             compare(findChild(item("animationSelector"), "row1").textX, "#32");
             compare(journal.only(["Page_"]), [
-                "Page_Macro.translateStrings", "Page_Color.translateStrings",
+                "Page_Color.translateStrings",
                 "Page_BackLighting.translateStrings",
             ]);
         }

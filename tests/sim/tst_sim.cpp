@@ -558,8 +558,8 @@ private slots:
         const QByteArray macro = qba(pattern(128, 13, 7));
         QTest::newRow("10 macro slot 5") << hx("001000050000 55AA00") << macro << hx("009000050000 55AA00")
                                          << hx("009000050000 55AA00") << macro;
-        QTest::newRow("10 macro slot 31") << hx("0010001F0000 55AA00") << macro << hx("0090001F0000 55AA00")
-                                          << hx("0090001F0000 55AA00") << macro;
+        QTest::newRow("10 macro slot 16") << hx("001000100000 55AA00") << macro << hx("009000100000 55AA00")
+                                          << hx("009000100000 55AA00") << macro;
         const QByteArray plane = qba(pattern(128, 3, 9));
         QTest::newRow("12 picture 1 plane 3") << hx("001200010300 55AA00") << plane << hx("009200010300 55AA00")
                                               << hx("009200010300 55AA00") << plane;

@@ -25,7 +25,8 @@ var defaults = [
     "DPI SWITCH", "NORMAL PLAY", "TIMES", "ALWAYS REPEAT", "REPEAT ON PRESSED",  // 95
     "POLLING RATE", "CURSOR SPEED", "VERTICAL SCROLL SPEED", "DOUBLE CLICK SPEED", "DPI LEVEL",  // 100
     "DPI INDICATOR LED", "DEFAULT", "APPLY", "SCROLL SWAP", "SCROLL UP",  // 105
-    "SCROLL DOWN", "LED CONTROL", "RENAME", "ALL RESET", "ALL SAVE"   // 110
+    "SCROLL DOWN", "LED CONTROL", "RENAME", "ALL RESET", "ALL SAVE",  // 110
+    "RECORD DELAYS"  // 115
 ];
 
 // The strings' indices by name. Pages name their texts through these, never by
@@ -147,6 +148,7 @@ var S = {
     RENAME: 112,
     ALL_RESET: 113,
     ALL_SAVE: 114,
+    RECORD_DELAYS: 115,
 };
 
 // A fresh copy, so that no page can change the defaults of another.
