@@ -2,7 +2,7 @@
 // talking to the virtual keyboard. Keys reach the page as the input capture
 // delivers them, through the view.
 #include "e2e_fixture.h"
-#include "file_dialogs.h"
+#include "fake_user_dialogs.h"
 
 #include <QtCore/QSettings>
 
@@ -28,7 +28,6 @@ class MacroPageTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<DataFolder> data;
-    FileDialogs::Function realOpen;
 
     static QQuickItem *row(QQuickItem *list, int index)
     {
@@ -86,7 +85,6 @@ private slots:
     {
         data = std::make_unique<DataFolder>();
         QVERIFY2(data->isValid(), "modules/ not built");
-        realOpen = FileDialogs::getOpenFileName;
     }
 
     void cleanupTestCase() { data.reset(); }
@@ -95,7 +93,6 @@ private slots:
 
     void cleanup()
     {
-        FileDialogs::getOpenFileName = realOpen;
         verifyNoViolations();
     }
 
@@ -148,8 +145,8 @@ private slots:
             file.setValue("macro/1", "250   [Delay]");
             file.setValue("macro/2", "C      [Up]");
         }
-        FileDialogs::getOpenFileName = [&](QWidget *, const QString &, const QString &,
-                                           const QString &) { return imported; };
+        FakeUserDialogs dialogs;
+        dialogs.answer = imported;
         QVERIFY(macroRow(view, 2));
         click(view, macroRow(view, 2));
         QCOMPARE(lineCount(view), 0);
