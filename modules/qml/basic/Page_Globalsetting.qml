@@ -321,48 +321,6 @@ Item {
         }
     }
 
-    // A number field with its channel's letter to the left.
-    component ChannelField: Image {
-        id: channelField
-        property alias text: input.text
-        property alias input: input
-        property alias letter: letterLabel.text
-        width: 40
-        height: 21
-        source: sourceInputValue
-
-        // The field lost the focus: its value is to be taken.
-        signal editEnded()
-
-        Label {
-            id: letterLabel
-            x: -12
-            width: 10
-            height: parent.height
-        }
-
-        TextInput {
-            id: input
-            anchors.fill: parent
-            horizontalAlignment: TextInput.AlignHCenter
-            verticalAlignment: TextInput.AlignVCenter
-            maximumLength: 3
-            // Whole numbers 0 … 255: a fourth digit or a value above 255
-            // cannot be typed.
-            validator: RegularExpressionValidator { regularExpression: /25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d/ }
-            selectByMouse: true
-            font.family: globalSetting_fontFamily
-            font.pixelSize: globalSetting_size
-            font.bold: true
-            color: globalSetting_color
-            onAccepted: focus = false
-            onActiveFocusChanged: {
-                if (!activeFocus)
-                    channelField.editEnded();
-            }
-        }
-    }
-
     Column {
         id: selectors
         x: 0
@@ -565,45 +523,13 @@ Item {
             }
         }
 
-        Image {
+        ColorStrip {
             x: textBox.controlX - 2
             y: 82
-            width: colorStrip.width + 4
-            height: colorStrip.height + 4
-            source: sourcePalette
-        }
-
-        Rectangle {
-            id: colorStrip
-            objectName: "colorStrip"
-            x: textBox.controlX
-            y: 84
-            // 161 px: every eighth of the strip falls on a whole pixel.
-            width: 161
-            height: 14
-
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0 / 8; color: Colors.stripStops[0] }
-                GradientStop { position: 1 / 8; color: Colors.stripStops[1] }
-                GradientStop { position: 2 / 8; color: Colors.stripStops[2] }
-                GradientStop { position: 3 / 8; color: Colors.stripStops[3] }
-                GradientStop { position: 4 / 8; color: Colors.stripStops[4] }
-                GradientStop { position: 5 / 8; color: Colors.stripStops[5] }
-                GradientStop { position: 6 / 8; color: Colors.stripStops[6] }
-                GradientStop { position: 7 / 8; color: Colors.stripStops[7] }
-                GradientStop { position: 8 / 8; color: Colors.stripStops[8] }
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                function pick(x) {
-                    var c = Colors.stripColorAt(x, colorStrip.width);
-                    pageGlobalsetting.endFieldEdit();
-                    pageGlobalsetting.setPaletteColor(c.r, c.g, c.b, "strip");
-                }
-                onPressed: (mouse) => pick(mouse.x)
-                onPositionChanged: (mouse) => pick(mouse.x)
+            stripName: "colorStrip"
+            onColorPicked: (r, g, b) => {
+                pageGlobalsetting.endFieldEdit();
+                pageGlobalsetting.setPaletteColor(r, g, b, "strip");
             }
         }
 
