@@ -21,6 +21,7 @@ Item {
         var S = Strings.S;
         s[S.FONT_FAMILY] = "Noto Sans CJK SC";
         s[S.OPTIONS] = "选项";
+        s[S.PAINTING] = "绘制";
         s[S.SKIN] = "皮肤"; s[S.SOUND] = "声音"; s[S.ANIMATED] = "动画";
         s[S.LANGUAGE] = "语言"; s[S.BACKGROUND] = "背景";
         s[S.ON] = "开"; s[S.OFF] = "关"; s[S.TEXT] = "文字"; s[S.TEXT_SIZE] = "大小";
@@ -242,10 +243,9 @@ Item {
             compare(boxText("soundSelector"), "关");
             compare(item("backgroundSwitchText").text, "【 关 】");
             compare(item("largerCheck").chkStr, "较大");
-            // The device pages not built yet are told as well.
-            compare(journal.only(["Page_"]), [
-                "Page_Color.translateStrings", "Page_BackLighting.translateStrings",
-            ]);
+            // The device pages are told as well.
+            compare(journal.only(["Page_"]), []);
+            compare(findChild(item("modeList"), "row0").textX, "绘制");
             // And back.
             choose("languageSelector", 2);
             compare(item("fnItem").labels[0], "KEY");

@@ -18,10 +18,14 @@ Item {
         calls.push("ui_82H_GetKeyboardMode()");
         return calls;
     }
-    readonly property var pageReload: keyPageLoad.concat([
-        "syncLed()", "Page_Color.initUI(false, none)",
-        "Page_BackLighting.initUI", "Page_Color.playEffect(false)",
-    ])
+    // The lighting pages read the palette, the five pictures and the
+    // lighting mode; the back-lighting page its palette and the mode.
+    readonly property var lightingLoad: [
+        "ui_B0H_GetColor()", "ui_92H_GetUserPicture(0)", "ui_92H_GetUserPicture(1)",
+        "ui_92H_GetUserPicture(2)", "ui_92H_GetUserPicture(3)", "ui_92H_GetUserPicture(4)",
+        "ui_88H_GetLEDType()", "ui_B0H_GetColor()", "ui_88H_GetLEDType()",
+    ]
+    readonly property var pageReload: keyPageLoad.concat(["syncLed()"]).concat(lightingLoad)
 
     Component {
         id: spyComponent
@@ -170,9 +174,8 @@ Item {
             ].concat(root.keyPageLoad).concat([
                 "getMacroIniNames()", "loadStudioSetting(macro/recordDelays,false)",
                 "syncLed()",
-                "Page_Color.initUI(true, 14)",
-                "Page_BackLighting.initUI",
-            ]));
+            ]).concat(root.lightingLoad));
+            compare(item("Page_Color").model.keyCount, 2);
         }
 
         function test_initUIFollowsTheStoredSoundChoice_data() {
@@ -332,13 +335,16 @@ Item {
             scene.initUI();
             start(10);
             var page = item("fkPage");
+            var colourPage = item("Page_Color");
+            compare(colourPage.previewPlaying, false);
             mouseClick(fnButton(2));
-            compare(journal.only(["Page_"]), ["Page_Color.playEffect(true)"]);
+            compare(colourPage.previewPlaying, true);
             journal.clear();
             mouseClick(fnButton(3));
             tryCompare(page, "curID", 3);
-            // The two pages change visibility together, in no set order.
-            compare(journal.only(["Page_"]).sort(), ["Page_BackLighting.syncColor", "Page_Color.playEffect(false)"]);
+            // The back-lighting page rereads its colours; the preview stops.
+            compare(journal.only(["ui_B0H"]), ["ui_B0H_GetColor()"]);
+            compare(colourPage.previewPlaying, false);
         }
 
         function test_profileClickSwitchesThenPagesReload() {
@@ -434,11 +440,14 @@ Item {
 
         function test_lowerBarLocksThenTellsThePages_data() {
             return [
+                // The lighting pages read the default profile; nothing is sent.
                 { tag: "ALL RESET", button: "resetButton", text: "ALL RESET", time: 800, signal: "btnTotalResetClicked",
-                  pageCalls: [] },
-                // The key page stores its whole matrix.
+                  pageCalls: ["loadDefaultProfile", "loadDefaultProfile", "loadDefaultProfile"] },
+                // The key page stores its whole matrix; with no lighting mode
+                // anywhere, the colour page sends its palette only and the
+                // back-lighting page nothing.
                 { tag: "ALL SAVE", button: "applyButton", text: "ALL SAVE", time: 2000, signal: "btnTotalApplyClicked",
-                  pageCalls: ["ui_0C0DH_SetKeyMatrix"] },
+                  pageCalls: ["ui_88H_GetLEDType", "ui_30H_SetColor", "ui_0C0DH_SetKeyMatrix"] },
             ];
         }
 
@@ -566,9 +575,11 @@ Item {
         }
 
         function test_lightingReportRereadsTheLightingPages() {
+            ui_View.answer("ui_88H_GetLEDType", ["53", "63", "1", "0", "7", "226", "124"]);
             scene.zzzTavrin();
-            compare(journal.entries, ["Page_Color.initUI(false, none)", "Page_BackLighting.initUI",
-                                      "Page_Color.playEffect(false)"]);
+            compare(journal.entries, root.lightingLoad);
+            compare(item("Page_Color").effectIndex, 0x35);
+            compare(item("backLightingEffectList").getCurIndex(), 2);
         }
 
         function test_translationRelabelsMenusAndBars() {
@@ -586,10 +597,11 @@ Item {
             compare(findChild(item("skinSelector"), "row1").textX, "#40");
             compare(findChild(item("soundSelector"), "row0").textX, "#31");
             compare(findChild(item("animationSelector"), "row1").textX, "#32");
-            compare(journal.only(["Page_"]), [
-                "Page_Color.translateStrings",
-                "Page_BackLighting.translateStrings",
-            ]);
+            compare(journal.only(["Page_"]), []);
+            compare(findChild(item("modeList"), "row0").textX, "#6");
+            compare(findChild(item("effectList"), "row2").textX, "#15");
+            compare(findChild(item("pictureList"), "row4").textX, "#12");
+            compare(findChild(item("backLightingEffectList"), "row3").textX, "#91");
         }
 
         function imagesUnder(item, out) {

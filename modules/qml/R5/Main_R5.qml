@@ -170,12 +170,14 @@ Item {
             Page_Color {
                 id: _Page_Color
                 objectName: "Page_Color"
+                backLighting: _Page_BackLighting
                 visible: _fkPage.curID === 2
             }
 
             Page_BackLighting {
                 id: _Page_BackLighting
                 objectName: "Page_BackLighting"
+                colorPage: _Page_Color
                 y: 46
                 visible: _fkPage.curID === 3
             }
