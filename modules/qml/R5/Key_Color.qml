@@ -58,6 +58,24 @@ Item {
         opacity: key.alpha / 255 * 0.28
     }
 
+    // The printed legend, seen faintly when the key is not lit.
+    Text {
+        anchors.fill: parent
+        anchors.margins: 3
+        anchors.bottomMargin: 5
+        visible: key.keyType > 0
+        text: key.name
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 7
+        font.family: globalSetting_fontFamily
+        font.pixelSize: 11
+        font.bold: true
+        color: globalSetting_color_enable
+        opacity: 0.3 * (1 - key.alpha / 255)
+    }
+
     Text {
         objectName: "label"
         anchors.fill: parent
