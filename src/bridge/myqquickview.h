@@ -142,5 +142,6 @@ private:
     void invokeScene(const char *function, Qt::ConnectionType type,
                      const QVariantList &args = {});
     void createPlayers();
+    void watchTune();
     void openSettings();
 };
