@@ -44,6 +44,53 @@ TestCase {
         compare(Shell.contextMenuPos(0, 0, 0, 45).y, 85);
     }
 
+    function test_contextEntriesFitTheWidestLabel_data() {
+        return [
+            { tag: "short labels keep 45 x 20", widths: [20, 22, 29, 28.5], line: 13, width: 45, height: 20 },
+            { tag: "CANCEL at a larger size", widths: [28, 27, 36, 42.2], line: 14, width: 59, height: 20 },
+            { tag: "German labels", widths: [34, 70, 96, 60], line: 13, width: 112, height: 20 },
+            { tag: "tall font", widths: [30], line: 19, width: 46, height: 23 },
+            { tag: "no labels", widths: [], line: 0, width: 45, height: 20 },
+            { tag: "unreadable width", widths: [NaN, undefined, 10], line: NaN, width: 45, height: 20 },
+        ];
+    }
+
+    function test_contextEntriesFitTheWidestLabel(data) {
+        var size = Shell.contextEntrySize(data.widths, data.line);
+        compare(size.width, data.width);
+        compare(size.height, data.height);
+    }
+
+    function test_coloursWithAnOpacity_data() {
+        return [
+            { tag: "opaque", hex: "#161B22", alpha: 1, out: "#FF161B22" },
+            { tag: "high opacity", hex: "#161B22", alpha: 0.96, out: "#F5161B22" },
+            { tag: "faint", hex: "#00E5FF", alpha: 0.05, out: "#0D00E5FF" },
+            { tag: "clear", hex: "#00E5FF", alpha: 0, out: "#0000E5FF" },
+            { tag: "out of range is clamped", hex: "#FFB000", alpha: 3, out: "#FFFFB000" },
+        ];
+    }
+
+    function test_coloursWithAnOpacity(data) {
+        compare(Shell.withAlpha(data.hex, data.alpha), data.out);
+    }
+
+    function test_skinColoursFallBackToTheFirstSkin_data() {
+        return [
+            { tag: "skin 1", skin: 1, accent: "#00E5FF", panel: "#161B22" },
+            { tag: "skin 2", skin: 2, accent: "#FFB000", panel: "#1B1612" },
+            { tag: "skin 3 has none of its own", skin: 3, accent: "#00E5FF", panel: "#161B22" },
+            { tag: "no skin", skin: undefined, accent: "#00E5FF", panel: "#161B22" },
+        ];
+    }
+
+    function test_skinColoursFallBackToTheFirstSkin(data) {
+        var c = Shell.colours(data.skin);
+        compare(c.accent, data.accent);
+        compare(c.panel, data.panel);
+        verify(c.line.length === 7);
+    }
+
     // index, out slide's index and the two slides' states -> action
     function test_pageSwitchDecisions_data() {
         return [

@@ -405,6 +405,86 @@ Item {
             compare(item("pfItem").currentIndex, 1);
         }
 
+        // A click on either bar closes the menu as CANCEL would: the bar's
+        // button does nothing, and the profile stays.
+        function test_clickingABarClosesTheContextMenu_data() {
+            return [
+                { tag: "lower bar: ALL SAVE", target: "applyButton" },
+                { tag: "upper bar: settings", target: "settingsButton" },
+                { tag: "upper bar: close", target: "closeButton" },
+            ];
+        }
+
+        function test_clickingABarClosesTheContextMenu(data) {
+            start(10);
+            var menu = item("contextMenu");
+            mouseClick(profileButton(2), 30, 12, Qt.RightButton);
+            tryCompare(menu, "opacity", 1);
+            mouseClick(item(data.target));
+            tryCompare(menu, "visible", false);
+            compare(journal.entries, []);
+            compare(item("upItem").isGlobalSettingSelect, false);
+            compare(scene.height, 600);
+            compare(item("pfItem").currentIndex, 1);
+            // Once closed, the bars take clicks again.
+            mouseClick(item("applyButton"));
+            compare(journal.only(["setEnabled"]), ["setEnabled(false)"]);
+        }
+
+        function test_openingTheSettingsPanelClosesTheContextMenu() {
+            start(10);
+            var menu = item("contextMenu");
+            mouseClick(profileButton(0), 30, 12, Qt.RightButton);
+            tryCompare(menu, "opacity", 1);
+            item("upItem").isGlobalSettingSelect = true;
+            tryCompare(menu, "visible", false);
+            compare(item("main_R5").z, 0);
+            compare(journal.entries, []);
+        }
+
+        // Wide labels (German, the larger text size) widen every entry alike;
+        // the backing holds them all, opaque enough to hide the buttons below.
+        function test_contextEntriesFitTheirLabels_data() {
+            return [
+                { tag: "English", labels: ["LOAD", "SAVE", "RESET", "CANCEL"], size: 11, minWidth: 45 },
+                { tag: "English, larger", labels: ["LOAD", "SAVE", "RESET", "CANCEL"], size: 12, minWidth: 45 },
+                { tag: "German, larger", labels: ["LADEN", "SPEICHERN", "ZURÜCKSETZEN", "ABBRECHEN"], size: 12, minWidth: 100 },
+            ];
+        }
+
+        function test_contextEntriesFitTheirLabels(data) {
+            start(10);
+            var strings = scene.globalSetting_stringList.slice();
+            strings[84] = data.labels[0];
+            strings[85] = data.labels[1];
+            strings[77] = data.labels[2];
+            strings[78] = data.labels[3];
+            item("Page_Globalsetting")._StringList = strings;
+            item("Page_Globalsetting")._Size = data.size;
+            scene.translateStrings("xx");
+            var menu = item("contextMenu");
+            mouseClick(profileButton(2), 30, 12, Qt.RightButton);
+            tryCompare(menu, "opacity", 1);
+            var corner = menu.mapToItem(profileButton(2), menu.width, 0);
+            compare(corner.x, 30);
+            compare(corner.y, 12);
+            verify(menu.width >= data.minWidth, menu.width);
+            for (var i = 0; i < 4; ++i) {
+                var entry = item("contextEntry" + i);
+                var label = entry.children[0];
+                compare(label.text, data.labels[i]);
+                compare(entry.width, menu.width);
+                verify(entry.height >= 20);
+                verify(label.implicitWidth + 8 <= entry.width, data.labels[i] + " " + label.implicitWidth);
+                verify(label.implicitHeight <= entry.height);
+            }
+            var backing = item("contextMenuBacking");
+            verify(backing.visible);
+            verify(backing.width >= menu.width && backing.height >= menu.height);
+            verify(backing.color.a > 0.9, backing.color);
+            verify(backing.z < menu.z && backing.z > profileButton(2).z);
+        }
+
         function test_contextMenuLabels() {
             start(10);
             var labels = [0, 1, 2, 3].map(function(i) { return item("contextEntry" + i).children[0].text; });
