@@ -672,6 +672,39 @@ Item {
             ]);
         }
 
+        // Labels keep to their place in the button at both text sizes and in
+        // the languages with the longest words: set smaller, not cut.
+        function test_functionLabelsFitTheirButtons_data() {
+            return [
+                { tag: "English, normal", labels: ["KEY", "MACRO", "COLOR", "BACKLIGHTING"], size: 11 },
+                { tag: "English, larger", labels: ["KEY", "MACRO", "COLOR", "BACKLIGHTING"], size: 12 },
+                { tag: "German, larger", labels: ["TASTE", "MAKRO", "FARBE", "HINTERGRUNDLICHT"], size: 12 },
+            ];
+        }
+
+        function test_functionLabelsFitTheirButtons(data) {
+            start(10);
+            var strings = scene.globalSetting_stringList.slice();
+            strings[74] = data.labels[0];
+            strings[75] = data.labels[1];
+            strings[76] = data.labels[2];
+            strings[86] = data.labels[3];
+            item("Page_Globalsetting")._StringList = strings;
+            item("Page_Globalsetting")._Size = data.size;
+            scene.translateStrings("xx");
+            for (var i = 0; i < 4; ++i) {
+                var label = findChild(fnButton(i), "fnLabel");
+                compare(label.text, data.labels[i]);
+                compare(label.x, 48);
+                verify(!label.truncated, label.text);
+                verify(label.contentWidth <= label.width, label.text + " " + label.contentWidth);
+                verify(label.x + label.width <= fnButton(i).width);
+                verify(label.contentHeight <= fnButton(i).height);
+            }
+            // Short labels keep their size.
+            compare(findChild(fnButton(0), "fnLabel").fontInfo.pixelSize, data.size + 1);
+        }
+
         function imagesUnder(item, out) {
             if (item.hasOwnProperty("status") && item.hasOwnProperty("sourceSize")
                     && String(item.source) !== "")
