@@ -91,6 +91,34 @@ TestCase {
         verify(c.line.length === 7);
     }
 
+    function test_keyboardStatusLines_data() {
+        return [
+            { tag: "connected", access: "connected", name: "R5 Gaming Keyboard", fw: "1.02", visible: true,
+              kind: "connected", text: "R5 Gaming Keyboard  ·  FW 1.02", detail: "" },
+            { tag: "connected, no version read", access: "connected", name: "R5 Gaming Keyboard", fw: "", visible: true,
+              kind: "connected", text: "R5 Gaming Keyboard", detail: "" },
+            { tag: "connected, no name", access: "connected", name: "", fw: "1.02", visible: true,
+              kind: "connected", text: "FW 1.02", detail: "" },
+            { tag: "absent", access: "absent", name: "R5 Gaming Keyboard", fw: "1.02", visible: true,
+              kind: "absent", text: "NONE", detail: "" },
+            { tag: "not permitted", access: "notPermitted", name: "", fw: "", visible: true,
+              kind: "notPermitted", text: "DENIED", detail: "FIX" },
+            { tag: "a bridge without the state", access: undefined, name: "", fw: "", visible: false,
+              kind: "", text: "", detail: "" },
+            { tag: "an unknown state", access: "unplugged", name: "x", fw: "1", visible: false,
+              kind: "", text: "", detail: "" },
+        ];
+    }
+
+    function test_keyboardStatusLines(data) {
+        var labels = { firmware: "FW", none: "NONE", notPermitted: "DENIED", fix: "FIX" };
+        var status = Shell.keyboardStatus(data.access, data.name, data.fw, labels);
+        compare(status.visible, data.visible);
+        compare(status.kind, data.kind);
+        compare(status.text, data.text);
+        compare(status.detail, data.detail);
+    }
+
     // index, out slide's index and the two slides' states -> action
     function test_pageSwitchDecisions_data() {
         return [
@@ -248,7 +276,7 @@ TestCase {
 
     function test_defaultStrings() {
         var s = Strings.defaultStrings();
-        compare(s.length, 116);
+        compare(s.length, 120);
         compare(s[0], "Arial");
         compare(s[1], "OPTIONS");
         compare(s[74], "KEY");
@@ -257,6 +285,7 @@ TestCase {
         compare(s[113], "ALL RESET");
         compare(s[114], "ALL SAVE");
         compare(s[Strings.S.RECORD_DELAYS], "RECORD DELAYS");
+        compare(s[117], "NO KEYBOARD CONNECTED");
         // Each call gives its own copy.
         s[1] = "changed";
         compare(Strings.defaultStrings()[1], "OPTIONS");

@@ -106,7 +106,7 @@ Item {
             verify(Qt.colorEqual(scene.globalSetting_color_enable, "#FFAAAAAA"));
             verify(Qt.colorEqual(scene.globalSetting_color_disable, "#80FFFFFF"));
             compare(scene.animation_speed, 800);
-            compare(scene.globalSetting_stringList.length, 116);
+            compare(scene.globalSetting_stringList.length, 120);
             compare(scene.globalSetting_stringList[113], "ALL RESET");
             compare(scene.globalSetting_fontFamily, "Arial");
             compare(scene.skin_No, 1);
@@ -172,6 +172,7 @@ Item {
                 "syncLed()",
                 "Page_Color.initUI(true, 14)",
                 "Page_BackLighting.initUI",
+                "ui_80H_GetFWVersion()",
             ]));
         }
 
@@ -703,6 +704,54 @@ Item {
             }
             // Short labels keep their size.
             compare(findChild(fnButton(0), "fnLabel").fontInfo.pixelSize, data.size + 1);
+        }
+
+        // The lower bar says what the bridge knows of the keyboard, and
+        // follows its changes (hot-plug, a permission fixed).
+        function test_keyboardStatusFollowsTheBridge_data() {
+            return [
+                { tag: "connected", state: "connected", text: "R5 Gaming Keyboard  ·  FIRMWARE 1.02", detail: "", asks: 1 },
+                { tag: "absent", state: "absent", text: "NO KEYBOARD CONNECTED", detail: "", asks: 0 },
+                { tag: "not permitted", state: "notPermitted", text: "KEYBOARD FOUND BUT NOT PERMITTED",
+                  detail: "INSTALL THE UDEV RULE 70-r5-keyboard.rules (SEE README), THEN REPLUG IT", asks: 0 },
+            ];
+        }
+
+        function test_keyboardStatusFollowsTheBridge(data) {
+            ui_View.answer("ui_80H_GetFWVersion", "1.02");
+            ui_View.keyboardState = data.state;
+            start(10);
+            var status = item("keyboardStatus");
+            var text = item("keyboardStatusText");
+            var detail = item("keyboardStatusDetail");
+            verify(status.visible);
+            compare(text.text, data.text);
+            compare(detail.text, data.detail);
+            compare(detail.visible, data.detail !== "");
+            // Within the bar, clear of ALL SAVE.
+            var apply = item("applyButton");
+            verify(status.x > apply.x + apply.width);
+            verify(status.x + status.width <= item("downItem").width);
+
+            // Unplugged, then back: the firmware is asked again.
+            ui_View.keyboardState = "absent";
+            compare(text.text, "NO KEYBOARD CONNECTED");
+            compare(journal.entries, []);
+            ui_View.keyboardState = "connected";
+            compare(text.text, "R5 Gaming Keyboard  ·  FIRMWARE 1.02");
+            compare(journal.entries, ["ui_80H_GetFWVersion()"]);
+            ui_View.keyboardState = "notPermitted";
+            compare(text.text, "KEYBOARD FOUND BUT NOT PERMITTED");
+            verify(item("keyboardStatusDetail").visible);
+        }
+
+        function test_keyboardStatusIsTranslated() {
+            start(10);
+            var strings = scene.globalSetting_stringList.slice();
+            strings[117] = "KEINE TASTATUR VERBUNDEN";
+            item("Page_Globalsetting")._StringList = strings;
+            ui_View.keyboardState = "absent";
+            compare(item("keyboardStatusText").text, "KEINE TASTATUR VERBUNDEN");
         }
 
         function imagesUnder(item, out) {

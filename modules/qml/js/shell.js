@@ -93,3 +93,31 @@ function closeAction(openingRunning, closingRunning) {
         return "finishClose";
     return "close";
 }
+
+// The keyboard's state as the bridge reports it (`keyboardState`).
+var keyboardConnected = "connected";
+var keyboardAbsent = "absent";
+var keyboardNotPermitted = "notPermitted";
+
+// What the status line says: `kind` picks its mark, `text` the first line,
+// `detail` the fix when there is one. A state the bridge does not report
+// (undefined, or a value it does not know) shows nothing.
+//   labels: { firmware, none, notPermitted, fix }
+function keyboardStatus(state, name, firmware, labels) {
+    switch (state) {
+    case keyboardConnected: {
+        var parts = [];
+        if (name)
+            parts.push(String(name));
+        if (firmware)
+            parts.push(labels.firmware + " " + firmware);
+        return { visible: true, kind: state, text: parts.join("  ·  "), detail: "" };
+    }
+    case keyboardAbsent:
+        return { visible: true, kind: state, text: labels.none, detail: "" };
+    case keyboardNotPermitted:
+        return { visible: true, kind: state, text: labels.notPermitted, detail: labels.fix };
+    default:
+        return { visible: false, kind: "", text: "", detail: "" };
+    }
+}
