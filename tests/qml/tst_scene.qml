@@ -732,6 +732,13 @@ Item {
             var apply = item("applyButton");
             verify(status.x > apply.x + apply.width);
             verify(status.x + status.width <= item("downItem").width);
+            // The mark sits just left of the longer line.
+            var mark = item("keyboardMark");
+            var textLeft = text.mapToItem(status, text.width - text.contentWidth, 0).x;
+            if (detail.visible)
+                textLeft = Math.min(textLeft, detail.mapToItem(status, detail.width - detail.contentWidth, 0).x);
+            verify(mark.x + mark.width <= textLeft && mark.x + mark.width >= textLeft - 12,
+                   mark.x + " " + textLeft);
 
             // Unplugged, then back: the firmware is asked again.
             ui_View.keyboardState = "absent";

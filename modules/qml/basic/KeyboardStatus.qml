@@ -56,10 +56,13 @@ Item {
         id: lines
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        width: parent.width - mark.width - 8
+        // As wide as its longer line, so the mark sits beside the text.
+        width: Math.min(parent.width - mark.width - 8,
+                        Math.max(statusText.implicitWidth, detailText.visible ? detailText.implicitWidth : 0))
         spacing: 1
 
         Text {
+            id: statusText
             objectName: "keyboardStatusText"
             width: lines.width
             horizontalAlignment: Text.AlignRight
@@ -75,6 +78,7 @@ Item {
         }
 
         Text {
+            id: detailText
             objectName: "keyboardStatusDetail"
             width: lines.width
             visible: text !== ""
