@@ -482,7 +482,7 @@ Item {
             var backing = item("contextMenuBacking");
             verify(backing.visible);
             verify(backing.width >= menu.width && backing.height >= menu.height);
-            verify(backing.color.a > 0.9, backing.color);
+            verify(backing.color.a >= 0.98, backing.color);
             verify(backing.z < menu.z && backing.z > profileButton(2).z);
         }
 

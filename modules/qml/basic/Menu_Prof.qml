@@ -171,7 +171,7 @@ Item {
             height: contextMenu.height + 2
             visible: contextMenu.visible
             opacity: contextMenu.opacity
-            color: Shell.withAlpha(Shell.colours(skin_No).panel, 0.96)
+            color: Shell.withAlpha(Shell.colours(skin_No).panel, 0.98)
             border.width: 1
             border.color: Shell.colours(skin_No).line
             radius: 3
