@@ -137,7 +137,7 @@ private slots:
         Widget window;
         QDialog *dialog = nullptr;
         if (kind == u"file") {
-            auto *files = new QFileDialog(window.view(), "Open File", dir->path(), "Profile(*.pf)");
+            auto *files = new QFileDialog(window.view(), "Open File", dir->root(), "Profile(*.pf)");
             files->setOption(QFileDialog::DontUseNativeDialog);
             dialog = files;
         } else {
