@@ -89,6 +89,7 @@ Item {
     function initUI() {
         _Page_Globalsetting.initUI();
         main_R5.initUI();
+        downItem.initUI();
     }
 
     function zzzTavrin() {

@@ -16,7 +16,10 @@ void Ui_Controler::setupUi(QWidget *window, Hid_Thread *hid)
     window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     window->setWindowOpacity(1.0);
     window->setAttribute(Qt::WA_TranslucentBackground, true);
-    window->setStyleSheet(QStringLiteral("background:transparent;"));
+    // Scoped to the window itself: dialogs parented to the view would inherit
+    // a bare rule and draw their labels on no background at all.
+    window->setStyleSheet(
+        QStringLiteral("#%1 { background: transparent; }").arg(window->objectName()));
 
     view = new myQQuickView(window);
     view->setObjectName(QStringLiteral("ui_View"));

@@ -3,6 +3,9 @@
 #include "myqquickview.h"
 
 #include <QtCore/QMetaObject>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
 #include <QtQuick/QQuickItem>
 
 Q_LOGGING_CATEGORY(lcBridge, "r5.bridge")
@@ -89,4 +92,30 @@ void myQQuickView::sendMouseEvent(bool isDown, uint code, uint x, uint y)
 {
     invokeScene("detectMouse", Qt::QueuedConnection,
                 {QVariant(isDown), QVariant(code), QVariant(x), QVariant(y)});
+}
+
+void myQQuickView::changeEvent(QEvent *event)
+{
+    QQuickWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        refreshHover();
+}
+
+// A disabled view sees no pointer moves, so after the busy lock the scene
+// still shows the hover of the moment it was locked. Tell it where the
+// pointer is now: a move when it is over the view, else a leave.
+void myQQuickView::refreshHover()
+{
+    if (!isVisible())
+        return;
+    const QPoint global = QCursor::pos();
+    const QPoint local = mapFromGlobal(global);
+    if (rect().contains(local)) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton,
+                         QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+        QCoreApplication::sendEvent(this, &move);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(this, &leave);
+    }
 }

@@ -134,9 +134,14 @@ public slots:
     QVariant loadStudioSetting(QString key, QVariant fallback);
     bool saveStudioSetting(QString key, QVariant value);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void refreshHover();
     void invokeScene(const char *function, Qt::ConnectionType type,
                      const QVariantList &args = {});
     void createPlayers();
+    void watchTune();
     void openSettings();
 };

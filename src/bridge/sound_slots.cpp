@@ -3,9 +3,15 @@
 #include "myqquickview.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <QtMultimedia/QAudioDevice>
 #include <QtMultimedia/QAudioOutput>
+#include <QtMultimedia/QMediaDevices>
 #include <QtMultimedia/QMediaPlayer>
+
+Q_LOGGING_CATEGORY(lcSound, "r5.sound")
 
 namespace {
 const char *const kMediaFiles[myQQuickView::kPlayerCount] = {
@@ -26,16 +32,66 @@ void clearPlayer(QMediaPlayer *player)
     player->stop();
     player->setSource(QUrl());
 }
+// Without a sound server Qt Multimedia complains on every start: once when
+// its PulseAudio engine fails to connect (while the first output is made),
+// then once for each player that tries to play. The program says it once,
+// under its own category, instead.
+QtMessageHandler handlerBeforePlayers = nullptr;
+
+void dropSoundServerFailure(QtMsgType type, const QMessageLogContext &context,
+                            const QString &message)
+{
+    if (message.startsWith(QLatin1String("PulseAudioService:")))
+        return;
+    handlerBeforePlayers(type, context, message);
+}
+
+QLoggingCategory::CategoryFilter filterBeforeSilence = nullptr;
+
+void silencePlayerWarnings(QLoggingCategory *category)
+{
+    if (filterBeforeSilence)
+        filterBeforeSilence(category);
+    if (qstrcmp(category->categoryName(), "qt.multimedia.player") == 0)
+        category->setEnabled(QtWarningMsg, false);
+}
+
+// Whether sounds can play here; says so once when they cannot.
+bool haveSoundOutput()
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        return true;
+    static bool reported = false;
+    if (reported)
+        return false;
+    reported = true;
+    qCWarning(lcSound) << "no audio output (no sound server answers): sounds stay silent";
+    filterBeforeSilence = QLoggingCategory::installFilter(silencePlayerWarnings);
+    return false;
+}
+
+// A tune whose position has not moved for this many checks while it plays
+// has stalled (a busy machine can starve the pipeline at its seek).
+constexpr int kTuneCheckMs = 1000;
+constexpr int kStalledChecks = 2;
 } // namespace
 
 void myQQuickView::createPlayers()
 {
+    handlerBeforePlayers = qInstallMessageHandler(dropSoundServerFailure);
     for (int i = 0; i < kPlayerCount; ++i) {
         players[i] = new QMediaPlayer(this);
         audioOutputs[i] = new QAudioOutput(this);
         players[i]->setAudioOutput(audioOutputs[i]);
     }
-    // The end of the tune restarts it; the end of the opening sound starts it.
+    qInstallMessageHandler(handlerBeforePlayers);
+    if (haveSoundOutput())
+        watchTune();
+    // The player loops the tune itself: it seeks back to the start while the
+    // pipeline keeps playing, where a replay from the end could stall.
+    players[0]->setLoops(QMediaPlayer::Infinite);
+    // A backend that reports the tune's end anyway (a source it cannot seek)
+    // restarts it here; the end of the opening sound starts it.
     // A player cleared in the meantime has no source: an end that the backend
     // reports late must not bring the tune back after sound was switched off.
     for (int i : {0, 1}) {
@@ -46,6 +102,35 @@ void myQQuickView::createPlayers()
                         playMedia_Background();
                 });
     }
+}
+
+// Restarts the tune afresh when it stalls; without a sound output positions
+// never move, so only then is it watched.
+void myQQuickView::watchTune()
+{
+    auto *check = new QTimer(this);
+    check->setInterval(kTuneCheckMs);
+    connect(check, &QTimer::timeout, this, [this, lastPosition = qint64(-1), stillChecks = 0]() mutable {
+        QMediaPlayer *player = players[0];
+        const bool playing = player->playbackState() == QMediaPlayer::PlayingState
+                             && !player->source().isEmpty()
+                             && player->error() == QMediaPlayer::NoError;
+        const qint64 at = player->position();
+        if (!playing || at != lastPosition) {
+            lastPosition = playing ? at : -1;
+            stillChecks = 0;
+            return;
+        }
+        if (++stillChecks < kStalledChecks)
+            return;
+        qCDebug(lcSound) << "background tune stalled at" << at << "ms: starting it afresh";
+        stillChecks = 0;
+        lastPosition = -1;
+        clearPlayer(player);
+        player->setSource(mediaUrl(0));
+        player->play();
+    });
+    check->start();
 }
 
 void myQQuickView::setEnableAudio(bool isEnable)

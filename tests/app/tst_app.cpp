@@ -12,6 +12,10 @@
 #include <QtQml/QQmlContext>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+
+#include <memory>
 
 #include <memory>
 
@@ -116,6 +120,46 @@ private slots:
         window.controller->onXChanged(dx);
         window.controller->onYChanged(dy);
         QCOMPARE(window.pos(), start + QPoint(dx, dy));
+    }
+
+    // The window's transparent background is its own: a dialog parented to the
+    // view (the file dialogs, the warnings) keeps opaque surfaces behind its
+    // labels, fields and buttons.
+    void dialogsParentedToTheViewKeepAnOpaqueBackground_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file dialog") << "file";
+        QTest::newRow("message box") << "message";
+    }
+    void dialogsParentedToTheViewKeepAnOpaqueBackground()
+    {
+        QFETCH(QString, kind);
+        Widget window;
+        QDialog *dialog = nullptr;
+        if (kind == u"file") {
+            auto *files = new QFileDialog(window.view(), "Open File", dir->root(), "Profile(*.pf)");
+            files->setOption(QFileDialog::DontUseNativeDialog);
+            dialog = files;
+        } else {
+            dialog = new QMessageBox(QMessageBox::Warning, "Title", "Text", QMessageBox::Ok,
+                                     window.view());
+        }
+        std::unique_ptr<QDialog> owner(dialog);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+        QList<QWidget *> widgets = dialog->findChildren<QWidget *>();
+        widgets.prepend(dialog);
+        for (QWidget *w : widgets) {
+            const QString name = QString::fromLatin1(w->metaObject()->className());
+            QVERIFY2(w->styleSheet().isEmpty(), qPrintable(name));
+            QCOMPARE(w->palette().color(QPalette::Window).alpha(), 255);
+            QCOMPARE(w->palette().color(QPalette::Base).alpha(), 255);
+            QCOMPARE(w->palette().color(QPalette::Button).alpha(), 255);
+        }
+        const QImage shot = dialog->grab().toImage();
+        QCOMPARE(shot.pixelColor(2, 2).alpha(), 255);
+        QCOMPARE(shot.pixelColor(2, 2), dialog->palette().color(QPalette::Window));
     }
 
     void setBusyCallsTheSceneAtOnce()

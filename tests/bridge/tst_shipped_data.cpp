@@ -54,7 +54,7 @@ QSet<uint> ansi104()
     return codes;
 }
 
-// The default interface strings 1 ... 115, with the one that labels the
+// The default interface strings 1 ... 119, with the one that labels the
 // back-lighting page named after that page.
 const QStringList kEnglish = {
     "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS", "DIRECTION", "PAINTING", "EFFECTS",
@@ -74,7 +74,10 @@ const QStringList kEnglish = {
     "TIMES", "ALWAYS REPEAT", "REPEAT ON PRESSED", "POLLING RATE", "CURSOR SPEED",
     "VERTICAL SCROLL SPEED", "DOUBLE CLICK SPEED", "DPI LEVEL", "DPI INDICATOR LED",
     "DEFAULT", "APPLY", "SCROLL SWAP", "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME",
-    "ALL RESET", "ALL SAVE", "RECORD DELAYS"};
+    "ALL RESET", "ALL SAVE", "RECORD DELAYS", "FIRMWARE", "NO KEYBOARD CONNECTED",
+    "KEYBOARD FOUND BUT NOT PERMITTED",
+    "INSTALL THE UDEV RULE 70-r5-keyboard.rules (SEE README), THEN REPLUG IT"};
+constexpr int kStringCount = 119;
 
 bool copyTree(const QString &from, const QString &to)
 {
@@ -516,14 +519,14 @@ void TestShippedData::languageFilesHoldEveryString()
     QVERIFY(QFile::exists(path));
     const QSettings file(path, QSettings::IniFormat);
     QCOMPARE(file.status(), QSettings::NoError);
-    QCOMPARE(file.value("font/total").toInt(), 115);
+    QCOMPARE(file.value("font/total").toInt(), kStringCount);
     // Every text is one text: an unquoted comma would make it a list.
     auto single = [&](const QString &key) {
         const QVariant v = file.value(key);
         return v.metaType().id() == QMetaType::QString && !v.toString().trimmed().isEmpty();
     };
     QVERIFY(single("font/family"));
-    for (int k = 1; k <= 115; ++k)
+    for (int k = 1; k <= kStringCount; ++k)
         QVERIFY2(single(QStringLiteral("strings/%1").arg(k)), qPrintable(QString::number(k)));
     for (int i = 0; i < 4; ++i)
         QVERIFY2(single(QStringLiteral("msg/%1").arg(i)), qPrintable(QString::number(i)));
@@ -531,13 +534,13 @@ void TestShippedData::languageFilesHoldEveryString()
 
     myQQuickView view;
     const QStringList strings = view.getGlobalStrings(code);
-    QCOMPARE(strings.size(), 116);
+    QCOMPARE(strings.size(), kStringCount + 1);
     QCOMPARE(view.messageStrings.size(), 4);
     if (code != QLatin1String("031000")) {
         // Translated: most strings differ from the English ones.
         const QSettings english(dir->path("modules/i18n/lang_031000.ini"), QSettings::IniFormat);
         int same = 0;
-        for (int k = 1; k <= 115; ++k)
+        for (int k = 1; k <= kStringCount; ++k)
             same += strings.at(k) == english.value(QStringLiteral("strings/%1").arg(k)).toString();
         QVERIFY2(same < 15, qPrintable(QString::number(same)));
     }

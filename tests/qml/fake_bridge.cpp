@@ -75,6 +75,8 @@ void FakeUiView::restoreDefaults()
     currentProfile = 1;
     viewEnabled = true;
     apConfig = {};
+    keyboardState = QStringLiteral("connected");
+    keyboardName = QStringLiteral("R5 Gaming Keyboard");
     m_answers.clear();
 }
 

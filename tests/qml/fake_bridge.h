@@ -53,6 +53,10 @@ class FakeUiView : public QObject
     Q_PROPERTY(QVariant currentProfile MEMBER currentProfile)
     Q_PROPERTY(bool viewEnabled MEMBER viewEnabled)
     Q_PROPERTY(QVariantList apConfig MEMBER apConfig)
+    // The keyboard's state ("connected", "absent", "notPermitted") and its
+    // product name, as the bridge publishes them.
+    Q_PROPERTY(QString keyboardState MEMBER keyboardState NOTIFY keyboardStateChanged)
+    Q_PROPERTY(QString keyboardName MEMBER keyboardName NOTIFY keyboardStateChanged)
 public:
     FakeUiView(Journal *journal, QObject *parent = nullptr);
 
@@ -64,6 +68,8 @@ public:
     QVariant currentProfile = 1;
     bool viewEnabled = true;
     QVariantList apConfig;
+    QString keyboardState;
+    QString keyboardName;
 
     Q_INVOKABLE void restoreDefaults();
     // What a getter returns from now on; `key` is the slot's name, or the
@@ -152,6 +158,9 @@ public slots:
 
     // QWidget's, which the real bridge inherits.
     void setEnabled(bool enabled);
+
+signals:
+    void keyboardStateChanged();
 
 private:
     // Journals the call and returns the scripted answer, if any.

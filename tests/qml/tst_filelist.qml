@@ -84,6 +84,43 @@ SceneGlobals {
                      clicked.signalArguments[2][0]], [1, 2, -1]);
         }
 
+        // How an owner fills a list: built first, its model assigned or
+        // filled later, or replaced by a fresh one. Nothing is selected until
+        // the user picks a row.
+        function test_nothingIsSelectedUntilTheUserPicks_data() {
+            return [
+                { tag: "model assigned after building" },
+                { tag: "rows appended to an empty model", append: true },
+                { tag: "model replaced by another", replace: true },
+            ];
+        }
+
+        function test_nothingIsSelectedUntilTheUserPicks(data) {
+            var list = createTemporaryObject(listComponent, root);
+            var clicked = root.spy(fileListTest, list, "listElementClicked");
+            compare(list.lvItems.currentIndex, -1);
+            if (data.append) {
+                var m = root.model(fileListTest, []);
+                list.mdItems = m;
+                m.append({ textX: "m1", textR: "" });
+                m.append({ textX: "m2", textR: "" });
+            } else {
+                list.mdItems = root.model(fileListTest, ["m1", "m2", "m3"]);
+            }
+            if (data.replace) {
+                mouseClick(row(list, 1));
+                compare(list.lvItems.currentIndex, 1);
+                list.mdItems = root.model(fileListTest, ["n1", "n2"]);
+            }
+            waitForRendering(list);
+            compare(list.lvItems.currentIndex, -1);
+            verify(!row(list, 0).lit);
+            compare(nameOf(list, 0).color, root.globalSetting_color_enable);
+            mouseClick(row(list, 0));
+            compare(list.lvItems.currentIndex, 0);
+            compare(clicked.signalArguments[clicked.count - 1][0], 0);
+        }
+
         function test_rightClickReportsRowAndKeepsSelection() {
             var list = makeList(["m1", "m2", "m3"]);
             var right = root.spy(fileListTest, list, "listElementRightBtnClicked");
@@ -298,6 +335,28 @@ SceneGlobals {
             compare(update.count, 0);
             compare(b.isSelect, true);
             tryCompare(b, "isSelect", false);
+        }
+
+        function test_modelAssignedAfterBuildingShowsOptions_data() {
+            return [
+                { tag: "assigned" },
+                { tag: "filled after assigning", append: true },
+            ];
+        }
+
+        function test_modelAssignedAfterBuildingShowsOptions(data) {
+            var b = createTemporaryObject(buttonComponent, root);
+            compare(boxText(b), "【 OPTIONS 】");
+            if (data.append) {
+                var m = root.model(buttonTest, []);
+                b.mdItems = m;
+                m.append({ textX: "m1", textR: "" });
+            } else {
+                b.mdItems = root.model(buttonTest, ["m1", "m2"]);
+            }
+            waitForRendering(b);
+            compare(b.getCurIndex(), -1);
+            compare(boxText(b), "【 OPTIONS 】");
         }
 
         function test_setCurIndexActsOnTheList() {

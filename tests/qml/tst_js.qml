@@ -44,6 +44,81 @@ TestCase {
         compare(Shell.contextMenuPos(0, 0, 0, 45).y, 85);
     }
 
+    function test_contextEntriesFitTheWidestLabel_data() {
+        return [
+            { tag: "short labels keep 45 x 20", widths: [20, 22, 29, 28.5], line: 13, width: 45, height: 20 },
+            { tag: "CANCEL at a larger size", widths: [28, 27, 36, 42.2], line: 14, width: 59, height: 20 },
+            { tag: "German labels", widths: [34, 70, 96, 60], line: 13, width: 112, height: 20 },
+            { tag: "tall font", widths: [30], line: 19, width: 46, height: 23 },
+            { tag: "no labels", widths: [], line: 0, width: 45, height: 20 },
+            { tag: "unreadable width", widths: [NaN, undefined, 10], line: NaN, width: 45, height: 20 },
+        ];
+    }
+
+    function test_contextEntriesFitTheWidestLabel(data) {
+        var size = Shell.contextEntrySize(data.widths, data.line);
+        compare(size.width, data.width);
+        compare(size.height, data.height);
+    }
+
+    function test_coloursWithAnOpacity_data() {
+        return [
+            { tag: "opaque", hex: "#161B22", alpha: 1, out: "#FF161B22" },
+            { tag: "high opacity", hex: "#161B22", alpha: 0.96, out: "#F5161B22" },
+            { tag: "faint", hex: "#00E5FF", alpha: 0.05, out: "#0D00E5FF" },
+            { tag: "clear", hex: "#00E5FF", alpha: 0, out: "#0000E5FF" },
+            { tag: "out of range is clamped", hex: "#FFB000", alpha: 3, out: "#FFFFB000" },
+        ];
+    }
+
+    function test_coloursWithAnOpacity(data) {
+        compare(Shell.withAlpha(data.hex, data.alpha), data.out);
+    }
+
+    function test_skinColoursFallBackToTheFirstSkin_data() {
+        return [
+            { tag: "skin 1", skin: 1, accent: "#00E5FF", panel: "#161B22" },
+            { tag: "skin 2", skin: 2, accent: "#FFB000", panel: "#1B1612" },
+            { tag: "skin 3 has none of its own", skin: 3, accent: "#00E5FF", panel: "#161B22" },
+            { tag: "no skin", skin: undefined, accent: "#00E5FF", panel: "#161B22" },
+        ];
+    }
+
+    function test_skinColoursFallBackToTheFirstSkin(data) {
+        var c = Shell.colours(data.skin);
+        compare(c.accent, data.accent);
+        compare(c.panel, data.panel);
+        verify(c.line.length === 7);
+    }
+
+    function test_keyboardStatusLines_data() {
+        return [
+            { tag: "connected", access: "connected", name: "R5 Gaming Keyboard", fw: "1.02", visible: true,
+              kind: "connected", text: "R5 Gaming Keyboard  ·  FW 1.02", detail: "" },
+            { tag: "connected, no version read", access: "connected", name: "R5 Gaming Keyboard", fw: "", visible: true,
+              kind: "connected", text: "R5 Gaming Keyboard", detail: "" },
+            { tag: "connected, no name", access: "connected", name: "", fw: "1.02", visible: true,
+              kind: "connected", text: "FW 1.02", detail: "" },
+            { tag: "absent", access: "absent", name: "R5 Gaming Keyboard", fw: "1.02", visible: true,
+              kind: "absent", text: "NONE", detail: "" },
+            { tag: "not permitted", access: "notPermitted", name: "", fw: "", visible: true,
+              kind: "notPermitted", text: "DENIED", detail: "FIX" },
+            { tag: "a bridge without the state", access: undefined, name: "", fw: "", visible: false,
+              kind: "", text: "", detail: "" },
+            { tag: "an unknown state", access: "unplugged", name: "x", fw: "1", visible: false,
+              kind: "", text: "", detail: "" },
+        ];
+    }
+
+    function test_keyboardStatusLines(data) {
+        var labels = { firmware: "FW", none: "NONE", notPermitted: "DENIED", fix: "FIX" };
+        var status = Shell.keyboardStatus(data.access, data.name, data.fw, labels);
+        compare(status.visible, data.visible);
+        compare(status.kind, data.kind);
+        compare(status.text, data.text);
+        compare(status.detail, data.detail);
+    }
+
     // index, out slide's index and the two slides' states -> action
     function test_pageSwitchDecisions_data() {
         return [
@@ -201,7 +276,7 @@ TestCase {
 
     function test_defaultStrings() {
         var s = Strings.defaultStrings();
-        compare(s.length, 116);
+        compare(s.length, 120);
         compare(s[0], "Arial");
         compare(s[1], "OPTIONS");
         compare(s[74], "KEY");
@@ -210,6 +285,7 @@ TestCase {
         compare(s[113], "ALL RESET");
         compare(s[114], "ALL SAVE");
         compare(s[Strings.S.RECORD_DELAYS], "RECORD DELAYS");
+        compare(s[117], "NO KEYBOARD CONNECTED");
         // Each call gives its own copy.
         s[1] = "changed";
         compare(Strings.defaultStrings()[1], "OPTIONS");

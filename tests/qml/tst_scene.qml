@@ -110,7 +110,7 @@ Item {
             verify(Qt.colorEqual(scene.globalSetting_color_enable, "#FFAAAAAA"));
             verify(Qt.colorEqual(scene.globalSetting_color_disable, "#80FFFFFF"));
             compare(scene.animation_speed, 800);
-            compare(scene.globalSetting_stringList.length, 116);
+            compare(scene.globalSetting_stringList.length, 120);
             compare(scene.globalSetting_stringList[113], "ALL RESET");
             compare(scene.globalSetting_fontFamily, "Arial");
             compare(scene.skin_No, 1);
@@ -174,7 +174,7 @@ Item {
             ].concat(root.keyPageLoad).concat([
                 "getMacroIniNames()", "loadStudioSetting(macro/recordDelays,false)",
                 "syncLed()",
-            ]).concat(root.lightingLoad));
+            ]).concat(root.lightingLoad).concat(["ui_80H_GetFWVersion()"]));
             compare(item("Page_Color").model.keyCount, 2);
         }
 
@@ -411,6 +411,86 @@ Item {
             compare(item("pfItem").currentIndex, 1);
         }
 
+        // A click on either bar closes the menu as CANCEL would: the bar's
+        // button does nothing, and the profile stays.
+        function test_clickingABarClosesTheContextMenu_data() {
+            return [
+                { tag: "lower bar: ALL SAVE", target: "applyButton" },
+                { tag: "upper bar: settings", target: "settingsButton" },
+                { tag: "upper bar: close", target: "closeButton" },
+            ];
+        }
+
+        function test_clickingABarClosesTheContextMenu(data) {
+            start(10);
+            var menu = item("contextMenu");
+            mouseClick(profileButton(2), 30, 12, Qt.RightButton);
+            tryCompare(menu, "opacity", 1);
+            mouseClick(item(data.target));
+            tryCompare(menu, "visible", false);
+            compare(journal.entries, []);
+            compare(item("upItem").isGlobalSettingSelect, false);
+            compare(scene.height, 600);
+            compare(item("pfItem").currentIndex, 1);
+            // Once closed, the bars take clicks again.
+            mouseClick(item("applyButton"));
+            compare(journal.only(["setEnabled"]), ["setEnabled(false)"]);
+        }
+
+        function test_openingTheSettingsPanelClosesTheContextMenu() {
+            start(10);
+            var menu = item("contextMenu");
+            mouseClick(profileButton(0), 30, 12, Qt.RightButton);
+            tryCompare(menu, "opacity", 1);
+            item("upItem").isGlobalSettingSelect = true;
+            tryCompare(menu, "visible", false);
+            compare(item("main_R5").z, 0);
+            compare(journal.entries, []);
+        }
+
+        // Wide labels (German, the larger text size) widen every entry alike;
+        // the backing holds them all, opaque enough to hide the buttons below.
+        function test_contextEntriesFitTheirLabels_data() {
+            return [
+                { tag: "English", labels: ["LOAD", "SAVE", "RESET", "CANCEL"], size: 11, minWidth: 45 },
+                { tag: "English, larger", labels: ["LOAD", "SAVE", "RESET", "CANCEL"], size: 12, minWidth: 45 },
+                { tag: "German, larger", labels: ["LADEN", "SPEICHERN", "ZURÜCKSETZEN", "ABBRECHEN"], size: 12, minWidth: 100 },
+            ];
+        }
+
+        function test_contextEntriesFitTheirLabels(data) {
+            start(10);
+            var strings = scene.globalSetting_stringList.slice();
+            strings[84] = data.labels[0];
+            strings[85] = data.labels[1];
+            strings[77] = data.labels[2];
+            strings[78] = data.labels[3];
+            item("Page_Globalsetting")._StringList = strings;
+            item("Page_Globalsetting")._Size = data.size;
+            scene.translateStrings("xx");
+            var menu = item("contextMenu");
+            mouseClick(profileButton(2), 30, 12, Qt.RightButton);
+            tryCompare(menu, "opacity", 1);
+            var corner = menu.mapToItem(profileButton(2), menu.width, 0);
+            compare(corner.x, 30);
+            compare(corner.y, 12);
+            verify(menu.width >= data.minWidth, menu.width);
+            for (var i = 0; i < 4; ++i) {
+                var entry = item("contextEntry" + i);
+                var label = entry.children[0];
+                compare(label.text, data.labels[i]);
+                compare(entry.width, menu.width);
+                verify(entry.height >= 20);
+                verify(label.implicitWidth + 8 <= entry.width, data.labels[i] + " " + label.implicitWidth);
+                verify(label.implicitHeight <= entry.height);
+            }
+            var backing = item("contextMenuBacking");
+            verify(backing.visible);
+            verify(backing.width >= menu.width && backing.height >= menu.height);
+            verify(backing.color.a >= 0.98, backing.color);
+            verify(backing.z < menu.z && backing.z > profileButton(2).z);
+        }
+
         function test_contextMenuLabels() {
             start(10);
             var labels = [0, 1, 2, 3].map(function(i) { return item("contextEntry" + i).children[0].text; });
@@ -602,6 +682,94 @@ Item {
             compare(findChild(item("effectList"), "row2").textX, "#15");
             compare(findChild(item("pictureList"), "row4").textX, "#12");
             compare(findChild(item("backLightingEffectList"), "row3").textX, "#91");
+        }
+
+        // Labels keep to their place in the button at both text sizes and in
+        // the languages with the longest words: set smaller, not cut.
+        function test_functionLabelsFitTheirButtons_data() {
+            return [
+                { tag: "English, normal", labels: ["KEY", "MACRO", "COLOR", "BACKLIGHTING"], size: 11 },
+                { tag: "English, larger", labels: ["KEY", "MACRO", "COLOR", "BACKLIGHTING"], size: 12 },
+                { tag: "German, larger", labels: ["TASTE", "MAKRO", "FARBE", "HINTERGRUNDLICHT"], size: 12 },
+            ];
+        }
+
+        function test_functionLabelsFitTheirButtons(data) {
+            start(10);
+            var strings = scene.globalSetting_stringList.slice();
+            strings[74] = data.labels[0];
+            strings[75] = data.labels[1];
+            strings[76] = data.labels[2];
+            strings[86] = data.labels[3];
+            item("Page_Globalsetting")._StringList = strings;
+            item("Page_Globalsetting")._Size = data.size;
+            scene.translateStrings("xx");
+            for (var i = 0; i < 4; ++i) {
+                var label = findChild(fnButton(i), "fnLabel");
+                compare(label.text, data.labels[i]);
+                compare(label.x, 48);
+                verify(!label.truncated, label.text);
+                verify(label.contentWidth <= label.width, label.text + " " + label.contentWidth);
+                verify(label.x + label.width <= fnButton(i).width);
+                verify(label.contentHeight <= fnButton(i).height);
+            }
+            // Short labels keep their size.
+            compare(findChild(fnButton(0), "fnLabel").fontInfo.pixelSize, data.size + 1);
+        }
+
+        // The lower bar says what the bridge knows of the keyboard, and
+        // follows its changes (hot-plug, a permission fixed).
+        function test_keyboardStatusFollowsTheBridge_data() {
+            return [
+                { tag: "connected", state: "connected", text: "R5 Gaming Keyboard  ·  FIRMWARE 1.02", detail: "", asks: 1 },
+                { tag: "absent", state: "absent", text: "NO KEYBOARD CONNECTED", detail: "", asks: 0 },
+                { tag: "not permitted", state: "notPermitted", text: "KEYBOARD FOUND BUT NOT PERMITTED",
+                  detail: "INSTALL THE UDEV RULE 70-r5-keyboard.rules (SEE README), THEN REPLUG IT", asks: 0 },
+            ];
+        }
+
+        function test_keyboardStatusFollowsTheBridge(data) {
+            ui_View.answer("ui_80H_GetFWVersion", "1.02");
+            ui_View.keyboardState = data.state;
+            start(10);
+            var status = item("keyboardStatus");
+            var text = item("keyboardStatusText");
+            var detail = item("keyboardStatusDetail");
+            verify(status.visible);
+            compare(text.text, data.text);
+            compare(detail.text, data.detail);
+            compare(detail.visible, data.detail !== "");
+            // Within the bar, clear of ALL SAVE.
+            var apply = item("applyButton");
+            verify(status.x > apply.x + apply.width);
+            verify(status.x + status.width <= item("downItem").width);
+            // The mark sits just left of the longer line.
+            var mark = item("keyboardMark");
+            var textLeft = text.mapToItem(status, text.width - text.contentWidth, 0).x;
+            if (detail.visible)
+                textLeft = Math.min(textLeft, detail.mapToItem(status, detail.width - detail.contentWidth, 0).x);
+            verify(mark.x + mark.width <= textLeft && mark.x + mark.width >= textLeft - 12,
+                   mark.x + " " + textLeft);
+
+            // Unplugged, then back: the firmware is asked again.
+            ui_View.keyboardState = "absent";
+            compare(text.text, "NO KEYBOARD CONNECTED");
+            compare(journal.entries, []);
+            ui_View.keyboardState = "connected";
+            compare(text.text, "R5 Gaming Keyboard  ·  FIRMWARE 1.02");
+            compare(journal.entries, ["ui_80H_GetFWVersion()"]);
+            ui_View.keyboardState = "notPermitted";
+            compare(text.text, "KEYBOARD FOUND BUT NOT PERMITTED");
+            verify(item("keyboardStatusDetail").visible);
+        }
+
+        function test_keyboardStatusIsTranslated() {
+            start(10);
+            var strings = scene.globalSetting_stringList.slice();
+            strings[117] = "KEINE TASTATUR VERBUNDEN";
+            item("Page_Globalsetting")._StringList = strings;
+            ui_View.keyboardState = "absent";
+            compare(item("keyboardStatusText").text, "KEINE TASTATUR VERBUNDEN");
         }
 
         function imagesUnder(item, out) {

@@ -7,6 +7,7 @@
 #include <QtCore/QDataStream>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QUrl>
 #include <QtMultimedia/QAudioDevice>
 #include <QtMultimedia/QAudioOutput>
@@ -99,23 +100,29 @@ struct PlayerSpies
     QSignalSpy sources, states, statuses, errors;
 };
 
-// Notes, for each end of a player, whether a position inside the sound was
-// reported since the previous end: a restart that only reports another end
-// at once (and so repeats at full speed without a sound) shows as false.
+// Notes, for each pass of a sound, whether a position inside it was reported
+// before the pass ended. A pass ends where the position goes back to the start
+// (a player that loops by itself) or at an end of media (one that is played
+// again). A restart that only reports another end at once (and so repeats at
+// full speed without a sound) shows as false; a player that stalls stops
+// adding passes.
 class RepeatTracker
 {
 public:
     RepeatTracker(QMediaPlayer *player, qint64 length)
     {
         QObject::connect(player, &QMediaPlayer::positionChanged, &context, [this, length](qint64 at) {
+            if (at + kJitterMs < last)
+                passEnded();
             if (at > 0 && at < length - 50)
                 progressed = true;
+            last = at;
         });
         QObject::connect(player, &QMediaPlayer::mediaStatusChanged, &context,
                          [this](QMediaPlayer::MediaStatus status) {
                              if (status == QMediaPlayer::EndOfMedia) {
-                                 played.append(progressed);
-                                 progressed = false;
+                                 passEnded();
+                                 last = 0;
                              }
                          });
     }
@@ -123,8 +130,17 @@ public:
     QList<bool> played;
 
 private:
+    static constexpr qint64 kJitterMs = 20;
+
+    void passEnded()
+    {
+        played.append(progressed);
+        progressed = false;
+    }
+
     QObject context;
     bool progressed = false;
+    qint64 last = 0;
 };
 
 constexpr int kEndTimeout = 30000;
@@ -170,6 +186,9 @@ class SoundFeedback : public QObject
 private slots:
     void initTestCase()
     {
+        // Players first, as in the program: they keep Qt's complaints about a
+        // missing sound server out of the log.
+        { myQQuickView first; }
         haveOutput = !QMediaDevices::audioOutputs().isEmpty();
         // Qt 6.4's ffmpeg backend crashes when it plays with no audio device.
         playbackCrashes = !haveOutput && qEnvironmentVariable("QT_MEDIA_BACKEND") == u"ffmpeg";
@@ -221,7 +240,8 @@ private slots:
         QFETCH(int, index);
         if (playbackCrashes)
             QSKIP("Qt 6.4's ffmpeg backend crashes playing without an audio device");
-        QSignalSpy statuses(player(index), &QMediaPlayer::mediaStatusChanged);
+        // The tune goes on past its end: a pass of it counts as an end.
+        RepeatTracker passes(player(index), MediaDir::kMilliseconds[index]);
 
         view->playMedia_Index(uchar(index));
 
@@ -230,7 +250,9 @@ private slots:
         QCOMPARE(player(index)->error(), QMediaPlayer::NoError);
         if (!haveOutput)
             QSKIP("no audio output: the sound cannot be followed to its end");
-        QTRY_VERIFY_WITH_TIMEOUT(endsIn(statuses) >= 1, kEndTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(passes.played.size() >= 1, kEndTimeout);
+        if (index == 0)
+            QCOMPARE(passes.played.at(0), true);
         QCOMPARE(player(index)->error(), QMediaPlayer::NoError);
     }
 
@@ -424,7 +446,7 @@ private slots:
         if (!haveOutput)
             QSKIP("no audio output: the opening sound never reaches its end");
         QSignalSpy openingStatuses(player(1), &QMediaPlayer::mediaStatusChanged);
-        QSignalSpy tuneStatuses(player(0), &QMediaPlayer::mediaStatusChanged);
+        RepeatTracker tunePasses(player(0), MediaDir::kMilliseconds[0]);
 
         view->playMedia_Index(1);
         view->setEnableAudio(audioOn);
@@ -432,7 +454,7 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(endsIn(openingStatuses) == 1, kEndTimeout);
         QCOMPARE(player(0)->source(), media->url(0));
-        QTRY_VERIFY_WITH_TIMEOUT(endsIn(tuneStatuses) >= 1, kEndTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(tunePasses.played.size() >= 1, kEndTimeout);
         QCOMPARE(player(0)->error(), QMediaPlayer::NoError);
     }
 
@@ -475,7 +497,7 @@ private slots:
         view->playMedia_Background();
 
         QTRY_VERIFY2_WITH_TIMEOUT(repeats.played.size() >= 3,
-                                  qPrintable(QStringLiteral("ends %1, %2, %3, position %4")
+                                  qPrintable(QStringLiteral("passes %1, %2, %3, position %4")
                                                  .arg(repeats.played.size())
                                                  .arg(QDebug::toString(player(0)->playbackState()),
                                                       QDebug::toString(player(0)->mediaStatus()))
@@ -483,7 +505,56 @@ private slots:
                                   kEndTimeout);
         QCOMPARE(repeats.played.mid(0, 3), QList<bool>({true, true, true}));
         QCOMPARE(player(0)->source(), media->url(0));
+        QCOMPARE(player(0)->playbackState(), QMediaPlayer::PlayingState);
         QCOMPARE(player(0)->error(), QMediaPlayer::NoError);
+    }
+
+    // Switching sound on while the tune plays, or the opening sound ending
+    // over it, leaves the one tune going.
+    void backgroundTuneAskedForAgainKeepsPlaying()
+    {
+        if (!haveOutput)
+            QSKIP("no audio output: playback positions do not advance");
+        view->playMedia_Background();
+        QTRY_VERIFY_WITH_TIMEOUT(player(0)->position() > 0, kEndTimeout);
+        QSignalSpy sources(player(0), &QMediaPlayer::sourceChanged);
+        RepeatTracker repeats(player(0), MediaDir::kMilliseconds[0]);
+
+        view->playMedia_Background();
+        view->playMedia_Index(0);
+
+        QCOMPARE(sources.size(), 0);
+        QCOMPARE(player(0)->playbackState(), QMediaPlayer::PlayingState);
+        QTRY_VERIFY_WITH_TIMEOUT(repeats.played.size() >= 2, kEndTimeout);
+        QCOMPARE(player(0)->error(), QMediaPlayer::NoError);
+    }
+
+    // Without a sound server: one line of ours, none of Qt Multimedia's. Runs
+    // this test program again with a server address that cannot answer and
+    // reads what it printed while its players were made and played.
+    void missingSoundServerIsSaidOnce()
+    {
+        if (qEnvironmentVariableIsSet("R5_SOUND_CHILD"))
+            QSKIP("already the child run");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("R5_SOUND_CHILD", "1");
+        env.insert("PULSE_SERVER", "unix:" + QDir::current().absoluteFilePath("no-server"));
+        env.remove("QT_LOGGING_RULES");
+        env.insert("QT_MESSAGE_PATTERN", "%{category}: %{message}");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"playersHaveTheirOwnOutputs", "soundPlaysItsFileOnItsPlayer",
+                     "backgroundTuneStartsWhileAudioIsOff"});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForFinished(120000));
+        const QString out = QString::fromLocal8Bit(child.readAll());
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(out.contains("SoundFeedback::soundPlaysItsFileOnItsPlayer(4 button)"), qPrintable(out));
+        QCOMPARE(out.count("r5.sound: no audio output"), 1);
+        QVERIFY2(!out.contains("pa_context_connect"), qPrintable(out));
+        QVERIFY2(!out.contains("qt.multimedia"), qPrintable(out));
     }
 
     void clearAllMediaWithNothingPlayingChangesNothing()
@@ -569,7 +640,8 @@ private slots:
         QCOMPARE(player(index)->error(), QMediaPlayer::NoError);
         if (!haveOutput)
             QSKIP("no audio output: the sound cannot be followed to its end");
-        QTRY_VERIFY_WITH_TIMEOUT(endsIn(statuses) >= 1, kEndTimeout);
+        RepeatTracker passes(player(index), MediaDir::kMilliseconds[index]);
+        QTRY_VERIFY_WITH_TIMEOUT(passes.played.size() >= 1 || endsIn(statuses) >= 1, kEndTimeout);
         QCOMPARE(errors.size(), 0);
     }
 };

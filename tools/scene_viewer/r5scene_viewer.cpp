@@ -5,6 +5,7 @@
 //
 //   r5scene_viewer OUT.png [--skin N] [--page I] [--panel] [--menu P] [--busy]
 //                          [--gallery]   (the common controls over the page area)
+//                          [--keyboard connected|absent|notPermitted]
 #include "fake_bridge.h"
 
 #include <QtCore/QCommandLineParser>
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     parser.addOption({"page", "function menu entry to select", "i", "-1"});
     parser.addOption({"panel", "open the global settings panel"});
     parser.addOption({"menu", "open the context menu of a profile", "p", "-1"});
+    parser.addOption({"keyboard", "the keyboard's state the bridge reports", "state", "connected"});
     parser.addOption({"busy", "show the busy indicator"});
     parser.addOption({"gallery", "show the common controls over the page area"});
     parser.process(app);
@@ -43,6 +45,8 @@ int main(int argc, char **argv)
     Journal journal;
     FakeUiView view(&journal);
     FakeUiCtl ctl(&journal);
+    view.keyboardState = parser.value("keyboard");
+    view.answer(QStringLiteral("ui_80H_GetFWVersion"), QStringLiteral("1.02"));
 
     QQuickView window;
     window.setColor(Qt::transparent);

@@ -577,16 +577,20 @@ void commonPage(QImage &img, const Skin &s) { pagePanel(img, s, false); }
 
 void settingsPanel(QImage &img, const Skin &s)
 {
-    const QRectF r = whole(img);
+    // The panel's place starts on the window's border and right under the
+    // settings button: the panel itself starts clear of the border's line and
+    // of the button's glow; the margin stays transparent.
+    const QRectF r = whole(img).adjusted(layout::panelInsetLeft, layout::panelInsetTop, 0, 0);
     {
         QPainter p(&img);
         panel(p, r, 6, withAlpha(s.panel, 248), mix(s.line, s.accentDim, 0.45));
     }
-    stage(img, s, r, QPointF(r.center().x(), 0), r.width() * 0.75, r.height() * 0.55, 14);
+    stage(img, s, r, QPointF(r.center().x(), r.top()), r.width() * 0.75, r.height() * 0.55, 14);
     QImage layer = blank(img.width(), img.height());
     {
         QPainter lp(&layer);
-        lp.fillRect(QRectF(14, 0, r.width() - 28, 1), fadingLine(14, r.width() - 14, s.accent, 0.3));
+        lp.fillRect(QRectF(r.left() + 14, r.top() - 0.5, r.width() - 28, 1),
+                    fadingLine(r.left() + 14, r.right() - 14, s.accent, 0.3));
     }
     QPainter q(&img);
     q.setOpacity(0.8);

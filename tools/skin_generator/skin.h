@@ -62,6 +62,7 @@ constexpr int barButton = 22, settingsX = 16, closeX = windowW - 16 - barButton,
 constexpr int pageX = 171, pageY = 96, pageW = 759, pageH = 442;
 constexpr int pageLowY = 46; // macro and back-lighting pages sit this far down the page area
 constexpr int panelX = 5, panelY = 27, panelW = 340, panelH = 420;
+constexpr int panelInsetLeft = 4, panelInsetTop = 6; // transparent margin inside the picture
 constexpr int fnX = 8, fnY = 180, fnW = 150, fnH = 37, fnSpacing = 10, fnIcon = 24, fnIconX = 14;
 constexpr int pfW = 49, pfH = 26, pfPad = 4, pfSlots = 10;
 constexpr int pfContainerW = pfW + 2 * pfPad, pfContainerH = pfH * pfSlots + 2 * pfPad;

@@ -72,6 +72,12 @@ Item {
 
     width: 1000
     height: 600
+    // The profile context menu and the press-elsewhere area that closes it lie
+    // above the bars while the menu is open.
+    z: pfItem.contextMenuOpen ? 1 : 0
+
+    // Opening the settings panel closes the profile context menu.
+    onControlsEnabledChanged: if (!controlsEnabled) pfItem.closeContextMenu()
 
     KeyCodeString {
         id: _KeyCodeString

@@ -13,6 +13,10 @@ Item {
     function setSkin() {
     }
 
+    function initUI() {
+        keyboardStatus.refresh();
+    }
+
     width: 1000
     height: 50
 
@@ -64,5 +68,13 @@ Item {
                 menuDown.btnTotalApplyClicked();
             }
         }
+    }
+
+    KeyboardStatus {
+        id: keyboardStatus
+        objectName: "keyboardStatus"
+        x: applyLabel.x + applyLabel.width + 40
+        width: menuDown.width - x - 32
+        height: menuDown.height
     }
 }

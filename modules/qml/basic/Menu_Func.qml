@@ -65,11 +65,18 @@ Item {
                                           + (fnButton.selected ? "_1.png" : "_0.png"))
                 }
 
+                // A label too wide for its place (larger text, long words of
+                // some languages) is set smaller; only below 8 px is it cut.
                 Text {
+                    objectName: "fnLabel"
                     x: 48
                     width: parent.width - x - 6
+                    height: parent.height
                     anchors.verticalCenter: parent.verticalCenter
+                    verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
                     text: menuFunc.labels[fnButton.index]
                     font.family: globalSetting_fontFamily
                     font.pixelSize: globalSetting_size + 1

@@ -13,6 +13,11 @@ Item {
     readonly property int buttonWidth: 49
     readonly property int buttonHeight: Shell.profileRowHeight
     readonly property int padding: 4
+    readonly property bool contextMenuOpen: contextMenu.visible
+    // Entries grow with the labels of the current language and text size.
+    readonly property var entrySize: Shell.contextEntrySize(
+        menuLabels.map(function(label) { return labelMetrics.advanceWidth(label); }),
+        labelMetrics.height)
 
     signal indexChanged_btn(int currentIndex)
 
@@ -47,6 +52,8 @@ Item {
     }
 
     function closeContextMenu() {
+        if (!contextMenu.visible)
+            return;
         opening.stop();
         closing.restart();
     }
@@ -79,6 +86,13 @@ Item {
 
     ListModel {
         id: profiles
+    }
+
+    FontMetrics {
+        id: labelMetrics
+        font.family: globalSetting_fontFamily
+        font.pixelSize: globalSetting_size
+        font.bold: true
     }
 
     // While the context menu is open, a click anywhere else closes it as
@@ -146,12 +160,29 @@ Item {
             }
         }
 
+        // A backing of the panel colour with a line around it, so the entries
+        // stay readable over the profile buttons they open on.
+        Rectangle {
+            objectName: "contextMenuBacking"
+            x: contextMenu.x - 1
+            y: contextMenu.y - 1
+            z: 10
+            width: contextMenu.width + 2
+            height: contextMenu.height + 2
+            visible: contextMenu.visible
+            opacity: contextMenu.opacity
+            color: Shell.withAlpha(Shell.colours(skin_No).panel, 0.98)
+            border.width: 1
+            border.color: Shell.colours(skin_No).line
+            radius: 3
+        }
+
         Column {
             id: contextMenu
             property int profile: -1
             objectName: "contextMenu"
-            z: 10
-            width: 45
+            z: 11
+            width: menuProf.entrySize.width
             visible: false
             opacity: 0
 
@@ -162,16 +193,17 @@ Item {
                     id: entry
                     required property int index
                     objectName: "contextEntry" + index
-                    width: 45
-                    height: 20
-                    color: "#20000000"
+                    width: menuProf.entrySize.width
+                    height: menuProf.entrySize.height
+                    color: entryMouse.containsMouse ? Shell.withAlpha(Shell.colours(skin_No).accent, 0.18)
+                                                    : "transparent"
+                    border.width: entryMouse.containsMouse ? 1 : 0
+                    border.color: Shell.colours(skin_No).accent
 
                     Text {
                         anchors.centerIn: parent
                         text: menuProf.menuLabels[entry.index]
-                        font.family: globalSetting_fontFamily
-                        font.pixelSize: globalSetting_size
-                        font.bold: true
+                        font: labelMetrics.font
                         color: entryMouse.containsMouse ? globalSetting_color : globalSetting_color_enable
                     }
 

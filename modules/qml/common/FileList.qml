@@ -44,6 +44,9 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             highlightFollowsCurrentItem: false
+            // A ListView selects row 0 when its model is assigned; nothing is
+            // selected here until the user picks a row.
+            onModelChanged: currentIndex = -1
             onCountChanged: if (count === 0) currentIndex = -1
 
             delegate: Item {

@@ -24,6 +24,37 @@ function contextMenuPos(profileIndex, pointerX, pointerY, menuWidth) {
              y: profileIndex * profileRowHeight + pointerY + profileListTop };
 }
 
+// Colours of the skins' surfaces, for what the scene draws itself (menus
+// that need a backing). Skins without their own colours take skin 1's.
+var skinColours = {
+    1: { accent: "#00E5FF", accentDim: "#0A7C8C", panel: "#161B22", line: "#2A323D" },
+    2: { accent: "#FFB000", accentDim: "#8C6100", panel: "#1B1612", line: "#3A3029" },
+};
+
+function colours(skinNo) {
+    return skinColours[skinNo] || skinColours[1];
+}
+
+// "#RRGGBB" at an opacity from 0 to 1, as "#AARRGGBB".
+function withAlpha(hex, alpha) {
+    var a = Math.round(Math.min(Math.max(Number(alpha) || 0, 0), 1) * 255);
+    return "#" + (a < 16 ? "0" : "") + a.toString(16).toUpperCase() + String(hex).slice(1);
+}
+
+// A context menu entry is as wide as the widest label plus its margins, and
+// never narrower or lower than the 45 x 20 the menu was drawn for.
+var contextEntryMinWidth = 45;
+var contextEntryMinHeight = 20;
+var contextEntryMargin = 8;
+
+function contextEntrySize(labelWidths, lineHeight) {
+    var widest = 0;
+    for (var i = 0; i < labelWidths.length; ++i)
+        widest = Math.max(widest, Math.ceil(Number(labelWidths[i]) || 0));
+    return { width: Math.max(contextEntryMinWidth, widest + 2 * contextEntryMargin),
+             height: Math.max(contextEntryMinHeight, Math.ceil(Number(lineHeight) || 0) + 4) };
+}
+
 // What the page area does when asked to show `index`, given its two slides
 // and the index the out slide carries (the page now showing, -1 for none).
 //   "finishOut": hand the index to the running out slide and finish it
@@ -61,4 +92,32 @@ function closeAction(openingRunning, closingRunning) {
     if (closingRunning)
         return "finishClose";
     return "close";
+}
+
+// The keyboard's state as the bridge reports it (`keyboardState`).
+var keyboardConnected = "connected";
+var keyboardAbsent = "absent";
+var keyboardNotPermitted = "notPermitted";
+
+// What the status line says: `kind` picks its mark, `text` the first line,
+// `detail` the fix when there is one. A state the bridge does not report
+// (undefined, or a value it does not know) shows nothing.
+//   labels: { firmware, none, notPermitted, fix }
+function keyboardStatus(state, name, firmware, labels) {
+    switch (state) {
+    case keyboardConnected: {
+        var parts = [];
+        if (name)
+            parts.push(String(name));
+        if (firmware)
+            parts.push(labels.firmware + " " + firmware);
+        return { visible: true, kind: state, text: parts.join("  ·  "), detail: "" };
+    }
+    case keyboardAbsent:
+        return { visible: true, kind: state, text: labels.none, detail: "" };
+    case keyboardNotPermitted:
+        return { visible: true, kind: state, text: labels.notPermitted, detail: labels.fix };
+    default:
+        return { visible: false, kind: "", text: "", detail: "" };
+    }
 }

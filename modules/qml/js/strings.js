@@ -26,7 +26,9 @@ var defaults = [
     "POLLING RATE", "CURSOR SPEED", "VERTICAL SCROLL SPEED", "DOUBLE CLICK SPEED", "DPI LEVEL",  // 100
     "DPI INDICATOR LED", "DEFAULT", "APPLY", "SCROLL SWAP", "SCROLL UP",  // 105
     "SCROLL DOWN", "LED CONTROL", "RENAME", "ALL RESET", "ALL SAVE",  // 110
-    "RECORD DELAYS"  // 115
+    "RECORD DELAYS",  // 115
+    "FIRMWARE", "NO KEYBOARD CONNECTED", "KEYBOARD FOUND BUT NOT PERMITTED",  // 116
+    "INSTALL THE UDEV RULE 70-r5-keyboard.rules (SEE README), THEN REPLUG IT"  // 119
 ];
 
 // The strings' indices by name. Pages name their texts through these, never by
@@ -149,6 +151,10 @@ var S = {
     ALL_RESET: 113,
     ALL_SAVE: 114,
     RECORD_DELAYS: 115,
+    KEYBOARD_FIRMWARE: 116,
+    NO_KEYBOARD: 117,
+    KEYBOARD_NOT_PERMITTED: 118,
+    KEYBOARD_PERMISSION_FIX: 119,
 };
 
 // A fresh copy, so that no page can change the defaults of another.
