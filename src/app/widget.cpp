@@ -61,13 +61,12 @@ void Widget::storeLightingReport(const QList<int> &ledType)
     myQQuickView *v = view();
     if (!v)
         return;
-    if (QSettings *profile = v->profile(v->currentProfile)) {
-        QVariantList values;
-        for (int value : ledType)
-            values.append(value);
-        profile->setValue(QStringLiteral("color/ledType"), values);
-    }
+    QVariantList values;
+    for (int value : ledType)
+        values.append(value);
+    const auto saved = v->writeCurrentProfile(__func__, {{QStringLiteral("color/ledType"), values}});
     v->zzzTavrin();
+    v->reportWrite(saved);
 }
 
 void Widget::onHookKeyboard(uint code, bool isDown, void *context)

@@ -35,9 +35,10 @@ void myQQuickView::saveApConfig(QVariantList apConfigs)
         return;
     }
     // Entries of an earlier, longer list stay in the file but are not read.
-    appSettings->setValue("common/total", int(apConfigs.size()));
+    SettingsFiles::Changes entries{{QStringLiteral("common/total"), int(apConfigs.size())}};
     for (int i = 0; i < apConfigs.size(); ++i)
-        appSettings->setValue(entryKey(i), apConfigs.at(i));
+        entries.append({entryKey(i), apConfigs.at(i)});
+    reportWrite(writeSettings(appSettings, entries));
 }
 
 void myQQuickView::resetApconfig()
@@ -47,15 +48,18 @@ void myQQuickView::resetApconfig()
 
     // Without the defaults the reset would lose the window title and the
     // product names that live in the same file.
-    switch (SettingsFiles::replaceWithCopy(appSettings, fileName, defaults)) {
+    SettingsFiles::WriteResult write;
+    switch (SettingsFiles::replaceWithCopy(appSettings, fileName, defaults, &write)) {
     case SettingsFiles::Replacement::SourceUnreadable:
         qCDebug(lcBridge) << __func__ << "kept" << fileName << "- cannot read" << defaults;
-        break;
+        return;
+    case SettingsFiles::Replacement::NotSynced:
     case SettingsFiles::Replacement::CopyFailed:
-        qCDebug(lcBridge) << __func__ << "copy failed:" << defaults << "to" << fileName;
+        qCWarning(lcBridge) << __func__ << "kept" << fileName << "-" << write.reason;
         break;
     case SettingsFiles::Replacement::Replaced:
     case SettingsFiles::Replacement::SameFile:
         break;
     }
+    reportWrite(write);
 }

@@ -1,6 +1,8 @@
 // Device slots: keep the current profile file and the keyboard in step.
 // A set slot writes the profile first and the keyboard second; a get reads
-// either the profile or the keyboard, never both.
+// either the profile or the keyboard, never both. A profile that cannot be
+// written still lets the change reach the keyboard, which is what the user
+// asked for; the warning that it was not saved follows the command.
 #include "myqquickview.h"
 
 #include "definition_tables.h"
@@ -75,17 +77,16 @@ void myQQuickView::syncLed()
 
     uchar type = 0, brightness = 0, speed = 0, direction = 0, color = 0, bl0 = 0, bl1 = 0;
     if (device->hid_88H_GetLEDType(type, brightness, speed, direction, color, bl0, bl1)) {
-        if (QSettings *settings = currentSettings(this, __func__))
-            settings->setValue("color/ledType",
-                               QVariantList{int(type), int(brightness), int(speed),
-                                            int(direction), int(color), int(bl0), int(bl1)});
+        reportWrite(writeCurrentProfile(
+            __func__, {{"color/ledType", QVariantList{int(type), int(brightness), int(speed),
+                                                      int(direction), int(color), int(bl0),
+                                                      int(bl1)}}}));
     }
 
     uchar block[kColorBlock] = {};
-    if (device->hid_B0H_GetSevenColor(block)) {
-        if (QSettings *settings = currentSettings(this, __func__))
-            settings->setValue("color/color", valueList(block, kColorValues, 4));
-    }
+    if (device->hid_B0H_GetSevenColor(block))
+        reportWrite(writeCurrentProfile(__func__,
+                                        {{"color/color", valueList(block, kColorValues, 4)}}));
 }
 
 void myQQuickView::ui_01H_SetReportRate(uchar rate)
@@ -93,8 +94,7 @@ void myQQuickView::ui_01H_SetReportRate(uchar rate)
     // Only the second device entry stores its report rate; it is never sent.
     if (!hid || hid->currentDevice != 1)
         return;
-    if (QSettings *settings = currentSettings(this, __func__))
-        settings->setValue("sensor/reportRate_R6", int(rate));
+    reportWrite(writeCurrentProfile(__func__, {{"sensor/reportRate_R6", int(rate)}}));
 }
 
 void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
@@ -117,12 +117,13 @@ void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
 void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
                                      uchar color, uchar bl0, uchar bl1)
 {
-    if (QSettings *settings = currentSettings(this, __func__))
-        settings->setValue("color/ledType",
-                           QVariantList{int(type), int(brightness), int(speed), int(direction),
-                                        int(color), int(bl0), int(bl1)});
+    const auto saved = writeCurrentProfile(
+        __func__, {{"color/ledType", QVariantList{int(type), int(brightness), int(speed),
+                                                  int(direction), int(color), int(bl0),
+                                                  int(bl1)}}});
     if (Hid_Thread *device = deviceEngine(this, __func__))
         device->hid_08H_SetLEDType(type, brightness, speed, direction, color, bl0, bl1);
+    reportWrite(saved);
 }
 
 void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
@@ -130,12 +131,11 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
     if (!hasLength(__func__, src256, kMatrixValues))
         return;
 
-    if (QSettings *settings = currentSettings(this, __func__)) {
-        const QString group = QStringLiteral("keydefine%1/").arg(uint(kbLayoutType));
-        for (int m = 0; m < kMatrixValues / 2; ++m)
-            settings->setValue(group + QString::number(m),
-                               QVariantList{src256.at(2 * m), src256.at(2 * m + 1)});
-    }
+    const QString group = QStringLiteral("keydefine%1/").arg(uint(kbLayoutType));
+    SettingsFiles::Changes keys;
+    for (int m = 0; m < kMatrixValues / 2; ++m)
+        keys.append({group + QString::number(m), QVariantList{src256.at(2 * m), src256.at(2 * m + 1)}});
+    const auto saved = writeCurrentProfile(__func__, keys);
 
     uchar matrix[kMatrixValues] = {};
     for (int i = 0; i < kMatrixValues; ++i)
@@ -144,6 +144,7 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
         device->hid_0CH_SetKeyMatrix_1(matrix);
         device->hid_0DH_SetKeyMatrix_2(matrix + kMatrixHalf);
     }
+    reportWrite(saved);
 }
 
 void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384)
@@ -151,19 +152,17 @@ void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList
     if (!hasLength(__func__, src384, kPictureValues))
         return;
 
-    if (QSettings *settings = currentSettings(this, __func__))
-        settings->setValue(QStringLiteral("userPicture/%1").arg(uint(index)), src384);
+    const auto saved = writeCurrentProfile(
+        __func__, {{QStringLiteral("userPicture/%1").arg(uint(index)), src384}});
 
     // The pictures not on show are kept in the profile without four transfers each.
-    if (option == kStoreOnly)
-        return;
-    Hid_Thread *device = deviceEngine(this, __func__);
-    if (!device)
-        return;
-
-    const PicturePlanes planes = picturePlanes(src384);
-    for (int p = 0; p < kPicturePlanes; ++p)
-        device->hid_12H_SetUserPicture(index, uchar(p), planes[p].data());
+    Hid_Thread *device = option == kStoreOnly ? nullptr : deviceEngine(this, __func__);
+    if (device) {
+        const PicturePlanes planes = picturePlanes(src384);
+        for (int p = 0; p < kPicturePlanes; ++p)
+            device->hid_12H_SetUserPicture(index, uchar(p), planes[p].data());
+    }
+    reportWrite(saved);
 }
 
 void myQQuickView::ui_13H_SetRecoveryData()
@@ -189,10 +188,10 @@ void myQQuickView::ui_30H_SetColor(QVariantList src21)
     for (int i = 0; i < kColorValues; ++i)
         block[i] = deviceLevel(src21.at(i));
 
-    if (QSettings *settings = currentSettings(this, __func__))
-        settings->setValue("color/color", src21);
+    const auto saved = writeCurrentProfile(__func__, {{"color/color", src21}});
     if (Hid_Thread *device = deviceEngine(this, __func__))
         device->hid_30H_SetSevenColor(block);
+    reportWrite(saved);
 }
 
 QString myQQuickView::ui_80H_GetFWVersion()

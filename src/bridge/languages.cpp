@@ -10,7 +10,7 @@
 namespace {
 
 const char *const kLanguageDir = "./modules/i18n/";
-constexpr int kMessageCount = 4;
+constexpr int kMessageCount = 6;
 
 // An unquoted comma makes QSettings read a text as a list; take it as written.
 QString text(const QVariant &value)

@@ -49,21 +49,22 @@ int intValue(const QSettings &settings, const QString &key, int fallback)
     return ok ? number : fallback;
 }
 
-// A file that did not parse is still written over; only a failed write counts.
-bool written(const QSettings &settings)
-{
-    return settings.status() != QSettings::AccessError;
-}
-
-bool writeDefaultConfig(const QString &path, int index)
+// A failed write names the file and why; a file that did not parse is still
+// written over.
+bool write(const QString &path, const SettingsFiles::Changes &changes,
+           SettingsFiles::WriteResult *result)
 {
     QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(kIndexKey, index);
-    settings.setValue(kTotalKey, 0);
-    settings.setValue(kRepeatKey, 1);
-    settings.setValue(kDidKey, -1);
-    settings.sync();
-    return written(settings);
+    const SettingsFiles::WriteResult written = SettingsFiles::writeChecked(settings, changes);
+    if (result)
+        *result = written;
+    return written.ok;
+}
+
+bool writeDefaultConfig(const QString &path, int index, SettingsFiles::WriteResult *result = nullptr)
+{
+    return write(path,
+                 {{kIndexKey, index}, {kTotalKey, 0}, {kRepeatKey, 1}, {kDidKey, -1}}, result);
 }
 
 } // namespace
@@ -98,15 +99,18 @@ QStringList entryNames()
     return names;
 }
 
-QString create()
+QString create(SettingsFiles::WriteResult *result)
 {
-    if (!ensureDirectory())
+    if (!ensureDirectory()) {
+        if (result)
+            *result = {false, kDirectory, QStringLiteral("the folder cannot be created")};
         return QString();
+    }
     int number = 1;
     while (isTaken(filePath(defaultName(number))))
         ++number;
     const QString name = defaultName(number);
-    return writeDefaultConfig(filePath(name), -1) ? name : QString();
+    return writeDefaultConfig(filePath(name), -1, result) ? name : QString();
 }
 
 bool remove(const QString &name)
@@ -116,21 +120,23 @@ bool remove(const QString &name)
     return QFile::remove(filePath(name));
 }
 
-bool save(const QString &name, const QStringList &lines, int *index)
+bool save(const QString &name, const QStringList &lines, int *index,
+          SettingsFiles::WriteResult *result)
 {
     if (index)
         *index = -1;
     if (!isSafeName(name) || !isMacroFile(filePath(name)))
         return false;
-    QSettings settings(filePath(name), QSettings::IniFormat);
-    settings.remove(QStringLiteral("macro"));
-    settings.setValue(kTotalKey, int(lines.size()));
+    // The whole group goes first, so that no line of a longer macro stays.
+    SettingsFiles::Changes changes{{QStringLiteral("macro"), QVariant()},
+                                   {kTotalKey, int(lines.size())}};
     for (qsizetype i = 0; i < lines.size(); ++i)
-        settings.setValue(QStringLiteral("macro/") + QString::number(i), lines.at(i));
-    settings.sync();
+        changes.append({QStringLiteral("macro/") + QString::number(i), lines.at(i)});
+    if (!write(filePath(name), changes, result))
+        return false;
     if (index)
-        *index = intValue(settings, kIndexKey, -1);
-    return written(settings);
+        *index = intValue(QSettings(filePath(name), QSettings::IniFormat), kIndexKey, -1);
+    return true;
 }
 
 QStringList load(const QString &name)
@@ -155,17 +161,15 @@ QVariantList loadConfig(const QString &name)
     return {intValue(settings, kIndexKey, -1), intValue(settings, kRepeatKey, 1)};
 }
 
-bool setConfig(const QString &name, const QVariantList &config, std::optional<uint> did)
+bool setConfig(const QString &name, const QVariantList &config, std::optional<uint> did,
+               SettingsFiles::WriteResult *result)
 {
     if (config.size() < 2 || !isSafeName(name) || !isMacroFile(filePath(name)))
         return false;
-    QSettings settings(filePath(name), QSettings::IniFormat);
-    settings.setValue(kIndexKey, config.at(0));
-    settings.setValue(kRepeatKey, config.at(1));
+    SettingsFiles::Changes changes{{kIndexKey, config.at(0)}, {kRepeatKey, config.at(1)}};
     if (did)
-        settings.setValue(kDidKey, *did);
-    settings.sync();
-    return written(settings);
+        changes.append({kDidKey, *did});
+    return write(filePath(name), changes, result);
 }
 
 void init(int maxMacro)
@@ -199,23 +203,35 @@ void init(int maxMacro)
         number = std::max(number, slot + 1);
         while (isTaken(filePath(defaultName(number))))
             ++number;
-        writeDefaultConfig(filePath(defaultName(number)), slot);
+        if (!writeDefaultConfig(filePath(defaultName(number)), slot))
+            qDebug().noquote() << QStringLiteral("could not write \"%1\"").arg(filePath(defaultName(number)));
         ++number;
     }
 }
 
-bool importFrom(const QString &name, const QString &source)
+bool importFrom(const QString &name, const QString &source, SettingsFiles::WriteResult *result)
 {
     if (source.isEmpty() || !isSafeName(name) || !isMacroFile(filePath(name)))
         return false;
-    return SettingsFiles::copyReplacing(source, filePath(name));
+    QSettings *settings = nullptr;
+    SettingsFiles::WriteResult written;
+    const SettingsFiles::Replacement replacement =
+        SettingsFiles::replaceWithCopy(settings, filePath(name), source, &written);
+    delete settings;
+    if (result)
+        *result = written;
+    return replacement == SettingsFiles::Replacement::Replaced
+           || replacement == SettingsFiles::Replacement::SameFile;
 }
 
-bool exportTo(const QString &name, const QString &target)
+bool exportTo(const QString &name, const QString &target, SettingsFiles::WriteResult *result)
 {
     if (target.isEmpty() || !isSafeName(name) || !isMacroFile(filePath(name)))
         return false;
-    return SettingsFiles::copyReplacing(filePath(name), target);
+    const SettingsFiles::WriteResult written = SettingsFiles::copyReplacing(filePath(name), target);
+    if (result)
+        *result = written;
+    return written.ok;
 }
 
 bool rename(const QString &oldName, const QString &newName)

@@ -41,9 +41,11 @@ void myQQuickView::initMacroIni(uchar maxMacro)
 
 QVariant myQQuickView::createMacroIni()
 {
-    const QString name = MacroLibrary::create();
+    SettingsFiles::WriteResult written;
+    const QString name = MacroLibrary::create(&written);
     if (name.isEmpty())
         qCDebug(lcBridge) << __func__ << "could not write a new macro file";
+    reportWrite(written);
     return QVariant(name);
 }
 
@@ -66,7 +68,10 @@ QVariant myQQuickView::saveMacroIni(QVariant name, QStringList macros)
     if (!acceptName(__func__, text))
         return QVariant(false);
     int index = -1;
-    if (!MacroLibrary::save(text, macros, &index))
+    SettingsFiles::WriteResult written;
+    const bool saved = MacroLibrary::save(text, macros, &index, &written);
+    reportWrite(written);
+    if (!saved)
         return QVariant(false);
     if (index >= MacroLibrary::kFirstUploadSlot && index <= MacroLibrary::kLastUploadSlot)
         ui_10H_SetMacroKey(QVariant(index), QVariant(text));
@@ -102,7 +107,9 @@ void myQQuickView::setMacroIniConfig(QVariant name, QVariantList config)
     std::optional<uint> did;
     if (hid)
         did = uint(hid->currentDevice);
-    MacroLibrary::setConfig(text, config, did);
+    SettingsFiles::WriteResult written;
+    MacroLibrary::setConfig(text, config, did, &written);
+    reportWrite(written);
 }
 
 void myQQuickView::loadMacroIniFromFile(QVariant name)
@@ -117,8 +124,10 @@ void myQQuickView::loadMacroIniFromFile(QVariant name)
         UserDialogs::getOpenFileName(this, tr("Open File"), desktop(), tr("Macro(*.mc)"));
     if (source.isEmpty())
         return;
-    if (!MacroLibrary::importFrom(text, source))
+    SettingsFiles::WriteResult written;
+    if (!MacroLibrary::importFrom(text, source, &written))
         qCDebug(lcBridge) << __func__ << "could not import" << source;
+    reportWrite(written);
 }
 
 void myQQuickView::saveMacroIniToFile(QVariant name)
@@ -132,8 +141,10 @@ void myQQuickView::saveMacroIniToFile(QVariant name)
         UserDialogs::getSaveFileName(this, tr("Save File"), desktop(), tr("Macro(*.mc)"));
     if (target.isEmpty())
         return;
-    if (!MacroLibrary::exportTo(text, target))
+    SettingsFiles::WriteResult written;
+    if (!MacroLibrary::exportTo(text, target, &written))
         qCDebug(lcBridge) << __func__ << "could not export to" << target;
+    reportWrite(written);
 }
 
 void myQQuickView::renameMacroIniFile(QVariant oldName, QVariant newName)

@@ -7,9 +7,12 @@
 // the scene drivers and the forwarding of captured input.
 #pragma once
 
+#include "settings_files.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QSet>
 #include <QtCore/QSettings>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -51,6 +54,18 @@ public:
     QSettings *profile(int index) const;
     // Writes every settings object to its file.
     void syncAllSettings();
+
+    // settings_writes.cpp: every change is written at once and checked. A
+    // failed write leaves the file and the object as they were, and the user
+    // is warned once per file until a write of it succeeds.
+    SettingsFiles::WriteResult writeSettings(QSettings *settings,
+                                             const SettingsFiles::Changes &changes);
+    // Writes to the current profile; without one there is nothing to write.
+    SettingsFiles::WriteResult writeCurrentProfile(const char *slot,
+                                                   const SettingsFiles::Changes &changes);
+    void reportWrite(const SettingsFiles::WriteResult &result);
+    // Files whose last write failed and was reported.
+    QSet<QString> unsavedFiles;
 
 public slots:
     // myqquickview.cpp: the scene drivers.

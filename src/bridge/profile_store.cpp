@@ -25,17 +25,20 @@ void replaceProfileFile(myQQuickView *view, int profile, const QString &source)
 {
     QSettings *&settings = view->profileSettings[profile];
     const QString fileName = settings->fileName();
-    switch (SettingsFiles::replaceWithCopy(settings, fileName, source)) {
+    SettingsFiles::WriteResult write;
+    switch (SettingsFiles::replaceWithCopy(settings, fileName, source, &write)) {
     case SettingsFiles::Replacement::SourceUnreadable:
         qCDebug(lcBridge) << "profile" << profile << "kept: cannot read" << source;
-        break;
+        return;
+    case SettingsFiles::Replacement::NotSynced:
     case SettingsFiles::Replacement::CopyFailed:
-        qCDebug(lcBridge) << "profile" << profile << "copy failed:" << source << "to" << fileName;
+        qCWarning(lcBridge) << "profile" << profile << "kept:" << write.file << "-" << write.reason;
         break;
     case SettingsFiles::Replacement::Replaced:
     case SettingsFiles::Replacement::SameFile:
         break;
     }
+    view->reportWrite(write);
 }
 
 QString profileDialogDirectory()
@@ -66,13 +69,18 @@ void myQQuickView::saveProfile(int profile)
         return;
 
     // The export is the file, so what the object still holds must be in it.
+    // A failed write has already put its values back, so the file is what
+    // the profile reads even when this one fails.
     QSettings *settings = profileSettings.at(profile);
     settings->sync();
     const QString source = settings->fileName();
     if (SettingsFiles::isSameFile(path, source))
         return;
-    if (!SettingsFiles::copyReplacing(source, path))
-        qCDebug(lcBridge) << __func__ << "copy failed:" << source << "to" << path;
+    // Whatever fails, a file already at the path stays whole.
+    const SettingsFiles::WriteResult exported = SettingsFiles::copyReplacing(source, path);
+    if (!exported.ok)
+        qCWarning(lcBridge) << __func__ << "could not write" << path << "-" << exported.reason;
+    reportWrite(exported);
 }
 
 void myQQuickView::loadProfile(int profile)

@@ -1,33 +1,62 @@
-// The files behind the settings objects and the macro library: replacing a
-// file by a copy of another, and letting go of a QSettings object so that
-// its file can be replaced.
+// The files behind the settings objects and the macro library: writes that
+// are checked, and replacing a file by a copy of another in one step.
+//
+// Qt writes a settings file by replacing it (a temporary file in the same
+// folder, then a rename), so a write needs a writable folder. It keeps one
+// parsed cache per file, shared by every object on it, and its status()
+// keeps the first error an object met. A failed write leaves its values
+// pending in that cache, where any later object on the file would read them
+// as if saved: the writes here put the old values back instead.
 #pragma once
 
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 class QSettings;
 
 namespace SettingsFiles {
 
+// What became of a write: the file it went to and, on failure, why.
+struct WriteResult
+{
+    bool ok = true;
+    QString file;
+    QString reason;
+};
+
+// Key -> value; an invalid value removes the key and the keys below it.
+using Changes = QList<QPair<QString, QVariant>>;
+
 // True when both paths name one existing file (links resolved).
 bool isSameFile(const QString &a, const QString &b);
 
-// Byte copy that replaces the target in one step, so that a failed copy
-// leaves the old target whole (and copying a file onto itself is harmless).
-// False when the source is not a readable file or the target not written.
-bool copyReplacing(const QString &source, const QString &target);
+// Byte copy that replaces the target in one step (a temporary file in the
+// target's folder, then a rename), so that a failure at any moment leaves the
+// old target whole and nothing is deleted first. The new file's modification
+// time is made to differ from `notAt` when given (see replaceWithCopy).
+WriteResult copyReplacing(const QString &source, const QString &target,
+                          const QDateTime &notAt = QDateTime());
 
-// Writes the object's file and deletes the object, so that it can neither
-// write its contents back later nor leave Qt's cache of the file behind.
-void releaseSettings(QSettings *settings);
+// Writes what the object holds to its file and tells whether that worked,
+// whatever error the object met before.
+WriteResult syncChecked(QSettings &settings);
 
-enum class Replacement { Replaced, SourceUnreadable, SameFile, CopyFailed };
+// Applies the changes, writes them and checks. On failure the keys get back
+// what they held, so that the object reads what the file holds.
+WriteResult writeChecked(QSettings &settings, const Changes &changes);
 
-// Replaces `fileName` by a copy of `source` and opens it afresh in
-// `settings`, releasing the object held there (which may be null). An
-// unreadable source, or the file itself as source, changes nothing (the
-// object is only written out); after a failed copy the object is open on
-// whatever the file then holds.
-Replacement replaceWithCopy(QSettings *&settings, const QString &fileName, const QString &source);
+enum class Replacement { Replaced, SourceUnreadable, SameFile, NotSynced, CopyFailed };
+
+// Replaces `fileName` by a copy of `source`. The object held in `settings`
+// (which may be null) is written and checked first; only then is the file
+// replaced, and the object, which then has nothing left to write, is
+// swapped for one that reads the new file. After any failure the file and
+// the object are as they were; `write` says which write failed and why.
+// An unreadable source, or the file itself as source, changes nothing.
+Replacement replaceWithCopy(QSettings *&settings, const QString &fileName, const QString &source,
+                            WriteResult *write = nullptr);
 
 } // namespace SettingsFiles

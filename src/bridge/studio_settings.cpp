@@ -38,10 +38,7 @@ bool myQQuickView::saveStudioSetting(QString key, QVariant value)
     }
     QDir().mkpath(QFileInfo(kStudioSettings).path());
     QSettings settings(kStudioSettings, QSettings::IniFormat);
-    settings.setValue(key, value);
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
-        return true;
-    qCDebug(lcBridge) << __func__ << "could not write" << kStudioSettings;
-    return false;
+    const SettingsFiles::WriteResult result = writeSettings(&settings, {{key, value}});
+    reportWrite(result);
+    return result.ok;
 }

@@ -1,16 +1,15 @@
 // Where the program keeps its data: in place when its folder is writable, in
-// the user's data folder when it is not (installed for all users). Root
-// ignores file modes, so as root the test runs itself again as nobody.
+// the user's data folder when it is not (installed for all users). As root
+// the test runs itself again as nobody, so that file modes apply.
 #include "data_location.h"
 #include "hid_thread.h"
 #include "myqquickview.h"
+#include "unprivileged.h"
 #include "virtual_keyboard.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
-
-#include <unistd.h>
 
 namespace {
 
@@ -275,22 +274,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // Root may write anywhere: run as nobody, so file modes mean what they
-    // mean for a user.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("R5_TEST_UNPRIVILEGED")
-        && access("/usr/bin/setpriv", X_OK) == 0) {
-        setenv("R5_TEST_UNPRIVILEGED", "1", 1);
-        setenv("HOME", "/tmp", 1);
-        std::vector<char *> args{const_cast<char *>("setpriv"), const_cast<char *>("--reuid=65534"),
-                                 const_cast<char *>("--regid=65534"),
-                                 const_cast<char *>("--clear-groups")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execv("/usr/bin/setpriv", args.data());
-        perror("setpriv");
-        return 1;
-    }
+    rerunUnprivilegedWhenRoot(argc, argv);
     QApplication app(argc, argv);
     tst_DataLocation test;
     return QTest::qExec(&test, argc, argv);

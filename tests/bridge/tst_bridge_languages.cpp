@@ -203,13 +203,13 @@ void TestLanguages::stringsStartWithTheFontFamily()
     QCOMPARE(view.getGlobalStrings("042000"),
              (QStringList{"DejaVu Sans", "OPTIONEN", "ZYKLUS", QString::fromUtf8("T\xc3\x96N")}));
     QCOMPARE(view.messageStrings,
-             (QStringList{"Makro zu lang", "Zu lang.", "Hintergrundbild", "Nicht lesbar:\n"}));
+             (QStringList{"Makro zu lang", "Zu lang.", "Hintergrundbild", "Nicht lesbar:\n", "", ""}));
 
     // A file without messages replaces them with empty texts; a missing string is empty.
     QVERIFY(dir.write("modules/i18n/lang_031000.ini", "[font]\nfamily=Arial\ntotal=2\n"
                                                       "[strings]\n2=LOOP\n"));
     QCOMPARE(view.getGlobalStrings("031000"), (QStringList{"Arial", "", "LOOP"}));
-    QCOMPARE(view.messageStrings, QStringList(4, QString()));
+    QCOMPARE(view.messageStrings, QStringList(6, QString()));
 }
 
 void TestLanguages::missingFileGivesOneEmptyText()
@@ -219,10 +219,10 @@ void TestLanguages::missingFileGivesOneEmptyText()
     QVERIFY(dir.write("modules/i18n/lang_031000.ini", "[msg]\n0=a\n1=b\n2=c\n3=d\n"));
     myQQuickView view;
     view.getGlobalStrings("031000");
-    QCOMPARE(view.messageStrings, (QStringList{"a", "b", "c", "d"}));
+    QCOMPARE(view.messageStrings, (QStringList{"a", "b", "c", "d", "", ""}));
 
     QCOMPARE(view.getGlobalStrings("099000"), QStringList{QString()});
-    QCOMPARE(view.messageStrings, QStringList(4, QString()));
+    QCOMPARE(view.messageStrings, QStringList(6, QString()));
     QVERIFY(!QFile::exists(dir.path("modules/i18n/lang_099000.ini")));
 }
 
@@ -256,7 +256,7 @@ void TestLanguages::refusedCodeTouchesNoFile()
     myQQuickView view;
     view.getGlobalStrings("031000");
     QCOMPARE(view.getGlobalStrings(code), QStringList{QString()});
-    QCOMPARE(view.messageStrings, QStringList(4, QString()));
+    QCOMPARE(view.messageStrings, QStringList(6, QString()));
     QFile f(dir.path(planted));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);

@@ -177,6 +177,22 @@ private slots:
         QVERIFY(!QFile::exists(dialogs->answer + ".pf"));
     }
 
+    // Nothing to copy: the file the user already has stays, and they are told.
+    void exportWithTheProfileFileMissingKeepsAnExistingFile()
+    {
+        const QByteArray existing = "an earlier export\n";
+        dialogs->answer = dir->filePath("mine.pf");
+        QVERIFY(WorkDir::writeFile(dialogs->answer, existing));
+        QVERIFY(QFile::remove(dir->setting("p1.bin")));
+
+        view->saveProfile(0);
+
+        QCOMPARE(WorkDir::readFile(dialogs->answer), existing);
+        QCOMPARE(dialogs->warnings.size(), 1);
+        QVERIFY(dialogs->warnings.first().text.contains(dialogs->answer));
+        QVERIFY(dialogs->warnings.first().text.contains(dir->setting("p1.bin")));
+    }
+
     void exportOntoTheProfileFileItselfKeepsIt()
     {
         dialogs->answer = dir->setting("p1.bin");

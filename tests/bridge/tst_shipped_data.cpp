@@ -528,14 +528,15 @@ void TestShippedData::languageFilesHoldEveryString()
     QVERIFY(single("font/family"));
     for (int k = 1; k <= kStringCount; ++k)
         QVERIFY2(single(QStringLiteral("strings/%1").arg(k)), qPrintable(QString::number(k)));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         QVERIFY2(single(QStringLiteral("msg/%1").arg(i)), qPrintable(QString::number(i)));
+    QCOMPARE(file.value("msg/6"), QVariant());
     QCOMPARE(file.childKeys().size() + file.childGroups().size(), 3); // font, strings, msg
 
     myQQuickView view;
     const QStringList strings = view.getGlobalStrings(code);
     QCOMPARE(strings.size(), kStringCount + 1);
-    QCOMPARE(view.messageStrings.size(), 4);
+    QCOMPARE(view.messageStrings.size(), 6);
     if (code != QLatin1String("031000")) {
         // Translated: most strings differ from the English ones.
         const QSettings english(dir->path("modules/i18n/lang_031000.ini"), QSettings::IniFormat);
@@ -543,6 +544,9 @@ void TestShippedData::languageFilesHoldEveryString()
         for (int k = 1; k <= kStringCount; ++k)
             same += strings.at(k) == english.value(QStringLiteral("strings/%1").arg(k)).toString();
         QVERIFY2(same < 15, qPrintable(QString::number(same)));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(view.messageStrings.at(i) != english.value(QStringLiteral("msg/%1").arg(i)).toString(),
+                     qPrintable(QString::number(i)));
     }
 }
 

@@ -707,6 +707,31 @@ private slots:
         QCOMPARE(view->loadMacroIniConfig(QStringLiteral("m")), (QVariantList{6, 2}));
     }
 
+    // Qt keeps one parsed cache per file; an import of the same size must
+    // still be read afresh, however quickly it follows the last one.
+    void sameSizeImportsInARowAreRead()
+    {
+        MacroDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(dir.writeMacro("m", 1, {"A" + kDown}));
+        const QByteArray first = MacroDir::macroText(1, {"B" + kDown}, 2);
+        const QByteArray second = MacroDir::macroText(1, {"C" + kDown}, 3);
+        QCOMPARE(first.size(), second.size());
+        QVERIFY(dir.write("elsewhere/first.mc", first));
+        QVERIFY(dir.write("elsewhere/second.mc", second));
+
+        for (int round = 0; round < 50; ++round) {
+            answerDialogs(dir.path("elsewhere/first.mc"));
+            view->loadMacroIniFromFile(QStringLiteral("m"));
+            QCOMPARE(view->loadMacroIni(QStringLiteral("m")), QStringList{"B" + kDown});
+            QCOMPARE(view->loadMacroIniConfig(QStringLiteral("m")), (QVariantList{1, 2}));
+            answerDialogs(dir.path("elsewhere/second.mc"));
+            view->loadMacroIniFromFile(QStringLiteral("m"));
+            QCOMPARE(view->loadMacroIni(QStringLiteral("m")), QStringList{"C" + kDown});
+            QCOMPARE(view->loadMacroIniConfig(QStringLiteral("m")), (QVariantList{1, 3}));
+        }
+    }
+
     void importWithoutResultKeepsMacro_data()
     {
         QTest::addColumn<QString>("macro");
