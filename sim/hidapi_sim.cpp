@@ -3,6 +3,7 @@
 #include "sim_model.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -16,9 +17,10 @@ constexpr const wchar_t *kManufacturer = L"R5";
 constexpr const wchar_t *kProduct = L"R5 Keyboard";
 constexpr const wchar_t *kSerial = L"R5SIM0001";
 
-// Error text of the calls made without a handle (open, enumerate), per thread
-// as hidapi keeps it per call site.
-thread_local std::wstring globalError;
+// Error text of the calls made without a handle (open, enumerate). One for the
+// whole process, replaced by the next failure, as hidapi 0.13 keeps it: a
+// caller on another thread must not hold on to what hid_error(NULL) returned.
+std::wstring globalError;
 
 void setGlobalError(const char *why)
 {
@@ -106,15 +108,15 @@ int readCommon(hid_device *dev, unsigned char *data, size_t length, int ms, Call
     const Deadline deadline = deadlineIn(ms);
 
     if (h->iface == Iface::Event) {
-        m.waitUntil(lock, deadline, [&] { return m.dead(h) || !m.events.empty(); });
+        m.waitUntil(lock, deadline, [&] { return m.dead(h) || !h->queue.empty(); });
         if (m.dead(h))
             return m.fail(h, call, {}, "device disconnected");
-        if (m.events.empty()) {
+        if (h->queue.empty()) {
             m.record(call, path, {}, 0);
             return 0;
         }
-        std::vector<uint8_t> report = std::move(m.events.front());
-        m.events.pop_front();
+        std::vector<uint8_t> report = std::move(h->queue.front());
+        h->queue.pop_front();
         const size_t n = std::min(length, report.size());
         std::copy_n(report.begin(), n, data);
         report.resize(n);
@@ -157,19 +159,38 @@ int readCommon(hid_device *dev, unsigned char *data, size_t length, int ms, Call
             return 0;
         }
     }
-    if (m.ex.phase == Phase::GetData) {
+    if (m.ex.phase == Phase::GetData && !h->queue.empty()) {
         if (length < size_t(kReportLength))
             m.violation(call, path, std::to_string(length) + " bytes buffer, an input report has "
                                         + std::to_string(kReportLength) + "; the rest is lost");
-        const size_t n = std::min<size_t>(length, kReportLength);
-        auto first = m.ex.data.begin() + ptrdiff_t(m.ex.done);
-        std::copy_n(first, n, data);
-        std::vector<uint8_t> delivered(first, first + ptrdiff_t(n));
+        std::vector<uint8_t> report = std::move(h->queue.front());
+        h->queue.pop_front();
+        const size_t n = std::min(length, report.size());
+        std::copy_n(report.begin(), n, data);
+        report.resize(n);
         m.ex.done += kReportLength;
         if (m.ex.done >= m.ex.expected)
             m.ex = Exchange{};
-        m.record(call, path, std::move(delivered), int(n));
+        m.record(call, path, std::move(report), int(n));
         return int(n);
+    }
+    if (m.ex.phase == Phase::GetData) {
+        // The reports went to the handles that were open when the feature
+        // report came; this one never gets them. A real keyboard leaves the
+        // read waiting; the time-out is waited out, a blocking read returns.
+        if (!m.ex.lost)
+            m.violation(call, path, "input report " + std::to_string(m.ex.done / kReportLength + 1)
+                                        + " of get " + hexBytes(&m.ex.code, 1)
+                                        + " was queued on another handle, not on this one");
+        m.ex.lost = true;
+        m.interrupt();
+        if (deadline) {
+            m.waitUntil(lock, deadline, [&] { return m.dead(h); });
+            if (m.dead(h))
+                return m.fail(h, call, {}, "device disconnected");
+        }
+        m.record(call, path, {}, 0);
+        return 0;
     }
     std::string why = "read of data with no get awaiting it";
     if (m.ex.phase == Phase::GetAnswer)
@@ -217,6 +238,27 @@ void freeInfo(hid_device_info *d)
     std::free(d);
 }
 
+// Closing a file drops its queue. Losing input reports of the get in progress
+// that no other open handle holds is the program's mistake, unless a fault
+// had already ended the exchange.
+void noteDroppedReports(Model &m, const hid_device_ *h, const std::string &path)
+{
+    if (h->iface != Iface::Command || h->queue.empty() || m.dead(h))
+        return;
+    if (m.ex.phase != Phase::GetAnswer && m.ex.phase != Phase::GetData)
+        return;
+    for (const auto &[dev, other] : m.live)
+        if (other.get() != h && other->iface == Iface::Command && !m.dead(other.get())
+            && !other->queue.empty())
+            return;
+    if (!m.ex.interrupted)
+        m.violation(Call::Close, path, "drops " + std::to_string(h->queue.size())
+                                           + " unread input report(s) of get " + hexBytes(&m.ex.code, 1)
+                                           + ": a handle's queue goes with it");
+    m.ex.lost = true;
+    m.interrupt();
+}
+
 hid_device *openInterface(Model &m, const InterfaceInfo &i)
 {
     auto h = std::make_unique<hid_device_>();
@@ -224,6 +266,10 @@ hid_device *openInterface(Model &m, const InterfaceInfo &i)
     h->path = i.path;
     h->iface = i.iface;
     h->generation = m.generation;
+    h->epoch = m.epoch;
+    // Reports the keyboard held while nobody listened go to the first open.
+    h->queue = std::move(m.held(i.iface));
+    m.held(i.iface).clear();
     hid_device *dev = h.get();
     m.live.emplace(dev, std::move(h));
     return dev;
@@ -318,17 +364,27 @@ HID_API_EXPORT hid_device *HID_API_CALL hid_open_path(const char *path)
     const std::string p = path ? path : "";
     const InterfaceInfo *info = findInterface(path);
     const char *why = nullptr;
-    if (!info)
+    int error = 0;
+    if (!info) {
         why = "no such device";
-    else if (!m.plugged)
+        error = ENOENT;
+    } else if (!m.plugged) {
         why = "device disconnected";
-    else if (fault)
+        error = ENOENT;
+    } else if (m.permissionDenied) {
+        why = "Permission denied";
+        error = EACCES;
+    } else if (fault) {
         why = "injected failure";
+        error = EIO;
+    }
     if (why) {
         if (fault && info && info->iface == Iface::Command)
             m.interrupt();  // the program gives the exchange up
-        setGlobalError(why);
+        // hidapi's words, with the reason the kernel gave.
+        setGlobalError(("Failed to open a device with path '" + p + "': " + why).c_str());
         m.record(Call::OpenPath, p, {}, 0);
+        errno = error;
         return nullptr;
     }
     hid_device *dev = openInterface(m, *info);
@@ -378,6 +434,7 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device *dev)
         if (h->busy > 0)
             m.violation(Call::Close, path, "closes a handle while another call on it is in progress");
     }
+    noteDroppedReports(m, h, path);
     m.retire(dev);
     m.cv.notify_all();  // a call waiting on this handle ends
     m.record(Call::Close, path, {}, 0);

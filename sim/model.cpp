@@ -250,6 +250,12 @@ void Model::featureReport(const std::array<uint8_t, 9> &r, size_t length, const 
     ex.data = payloadFor(r);
     ex.expected = ex.data.size();
     ex.done = 0;
+    // The keyboard sends a get's input reports right away; whoever has the
+    // interface open now receives them, whenever it fetches the answer.
+    for (size_t offset = 0; offset < ex.data.size(); offset += kReportLength) {
+        const auto first = ex.data.begin() + ptrdiff_t(offset);
+        produce(Iface::Command, {first, first + ptrdiff_t(std::min<size_t>(kReportLength, ex.data.size() - offset))});
+    }
 }
 
 int Model::featureAnswer(unsigned char *data, size_t length, const std::string &path,
@@ -415,12 +421,39 @@ std::vector<uint8_t> Model::payloadFor(const std::array<uint8_t, 9> &r) const
     }
 }
 
-void Model::queueEvent(std::vector<uint8_t> report)
+std::deque<std::vector<uint8_t>> &Model::held(Iface iface)
+{
+    return iface == Iface::Command ? heldCommandReports : heldEventReports;
+}
+
+void Model::produce(Iface iface, std::vector<uint8_t> report)
 {
     if (!plugged)
         return;  // an unplugged keyboard sends nothing
-    events.push_back(std::move(report));
+    bool delivered = false;
+    for (auto &[dev, h] : live) {
+        if (h->iface == iface && !dead(h.get())) {
+            h->queue.push_back(report);
+            delivered = true;
+        }
+    }
+    if (!delivered)
+        held(iface).push_back(std::move(report));
     cv.notify_all();
+}
+
+void Model::queueEvent(std::vector<uint8_t> report)
+{
+    produce(Iface::Event, std::move(report));
+}
+
+int Model::openCount(const std::string &path) const
+{
+    int n = 0;
+    for (const auto &[dev, h] : live)
+        if (h->path == path && h->epoch == epoch)
+            ++n;
+    return n;
 }
 
 // CommandCall
@@ -513,7 +546,10 @@ void reset()
     m.armed.clear();
     m.stalled = false;
     m.latencyMs = 0;
-    m.events.clear();
+    m.heldCommandReports.clear();
+    m.heldEventReports.clear();
+    m.permissionDenied = false;
+    ++m.epoch;
     m.ex = detail::Exchange{};
     m.cv.notify_all();
 }
@@ -540,7 +576,8 @@ void unplug()
     m.plugged = false;
     ++m.generation;
     m.ex = detail::Exchange{};
-    m.events.clear();
+    m.heldCommandReports.clear();
+    m.heldEventReports.clear();
     m.cv.notify_all();
 }
 
@@ -614,11 +651,14 @@ int openHandleCount(const std::string &path)
 {
     auto &m = model();
     std::lock_guard lock(m.mu);
-    int n = 0;
-    for (const auto &[dev, h] : m.live)
-        if (h->path == path && h->generation == m.generation)
-            ++n;
-    return n;
+    return m.openCount(path);
+}
+
+void setOpenPermissionDenied(bool denied)
+{
+    auto &m = model();
+    std::lock_guard lock(m.mu);
+    m.permissionDenied = denied;
 }
 
 void failNthCall(Call call, int n)
@@ -666,7 +706,11 @@ int pendingEventReports()
 {
     auto &m = model();
     std::lock_guard lock(m.mu);
-    return int(m.events.size());
+    size_t n = m.heldEventReports.size();
+    for (const auto &[dev, h] : m.live)
+        if (h->iface == detail::Iface::Event && !m.dead(h.get()))
+            n += h->queue.size();
+    return int(n);
 }
 
 uint64_t stateVersion()

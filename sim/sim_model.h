@@ -42,8 +42,8 @@ using Clock = std::chrono::steady_clock;
 using Deadline = std::optional<Clock::time_point>;
 
 // Where the command interface stands in the exchange of one command. The
-// exchange belongs to the device, not to a handle: the program opens a fresh
-// handle for every step.
+// exchange belongs to the device, not to a handle; the input reports of a get
+// go to the handles open when its feature report arrives (see Model::produce).
 enum class Phase {
     Idle,
     SetData,    // a set's feature report came; its data packets are awaited
@@ -60,6 +60,7 @@ struct Exchange {
     size_t expected = 0;        // payload bytes of the command
     size_t done = 0;            // payload bytes moved so far
     bool interrupted = false;   // a fault ended a step; abandoning it is no violation
+    bool lost = false;          // its input reports were dropped with a closed handle
 };
 
 struct Armed {
@@ -77,10 +78,14 @@ struct hid_device_ {
     std::string path;
     r5sim::detail::Iface iface = r5sim::detail::Iface::Keyboard;
     uint64_t generation = 0;   // plug generation at open; a newer one makes it dead
+    uint64_t epoch = 0;        // reset count at open; handles of an older one are not counted
     bool nonblocking = false;
     bool closed = false;
     int busy = 0;              // calls in progress on this handle
     std::wstring error;
+    // Input reports queued for this open file, as hidraw keeps them: only
+    // reports that arrive while it is open, dropped when it is closed.
+    std::deque<std::vector<uint8_t>> queue;
 };
 
 namespace r5sim::detail {
@@ -94,6 +99,8 @@ public:
     bool plugged = true;
     bool eventFirst = false;
     uint64_t generation = 1;   // bumped by unplug and reset: older handles are dead
+    uint64_t epoch = 1;        // bumped by reset
+    bool permissionDenied = false;
     uint64_t nextSerial = 1;
     uint64_t stateVersion = 1;  // bumped by every change of the keyboard's memory
 
@@ -110,7 +117,10 @@ public:
     bool stalled = false;
     int latencyMs = 0;
 
-    std::deque<std::vector<uint8_t>> events;
+    // Reports produced while no handle was open on their interface: the
+    // keyboard holds them until the next open, as an endpoint not yet polled.
+    std::deque<std::vector<uint8_t>> heldCommandReports;
+    std::deque<std::vector<uint8_t>> heldEventReports;
     Exchange ex;
     std::vector<std::pair<std::thread::id, Call>> cmdInFlight;
 
@@ -156,7 +166,13 @@ public:
     std::array<uint8_t, 9> answerFor(const std::array<uint8_t, 9> &request) const;
     std::vector<uint8_t> payloadFor(const std::array<uint8_t, 9> &request) const;
 
+    // The keyboard sends an input report on an interface: it goes into the
+    // queue of every handle open there now, or waits for the next open.
+    void produce(Iface iface, std::vector<uint8_t> report);
+    std::deque<std::vector<uint8_t>> &held(Iface iface);
     void queueEvent(std::vector<uint8_t> report);
+    // Handles open on an interface, not yet closed (dead ones included).
+    int openCount(const std::string &path) const;
 };
 
 Model &model();

@@ -104,8 +104,15 @@ std::vector<std::string> violations();
 // violations().
 std::string pendingExchange();
 
-// Handles currently open on an interface path.
+// Handles opened on an interface path since the last reset() and not closed
+// yet, dead ones (opened before an unplug) included: a leak shows here.
 int openHandleCount(const std::string &path);
+
+// While set, every open of the keyboard's interfaces fails as hidraw does for
+// a user the udev rule does not cover: no handle, errno EACCES, hid_error(NULL)
+// "Failed to open a device with path '…': Permission denied". Enumeration
+// still lists the keyboard (hidapi reads it from sysfs). reset() clears it.
+void setOpenPermissionDenied(bool denied);
 
 // Faults. failNthCall(call, n): counting from now, the n-th call (1-based) of
 // that function fails (open returns no handle, the others -1). Several may be
@@ -118,14 +125,20 @@ void setReadsStalled(bool stalled);
 // Each feature report and each data packet is answered after this delay.
 void setReportLatencyMs(int ms);
 
+// Input reports follow hidraw: each open handle has its own queue; a report
+// goes into the queue of every handle open on its interface when the keyboard
+// sends it, and one sent while none is open waits in the keyboard for the
+// next open. Closing a handle drops its queue. A get's input reports are sent
+// when its feature report arrives.
+//
 // Lighting reports the keyboard sends on its own (12 bytes, the seven
-// lighting values at bytes 4..10) are queued on the event interface and
-// delivered by its reads. pushEventReport queues any raw report.
+// lighting values at bytes 4..10) go to the event interface and are delivered
+// by its reads. pushEventReport sends any raw report.
 void pushEventReport(const std::vector<uint8_t> &report);
 // The user changed the lighting on the keyboard itself: the current profile's
 // lighting becomes these seven values and the keyboard reports them.
 void changeLightingOnKeyboard(const std::array<uint8_t, 7> &ledType);
-// Lighting reports queued and not yet read.
+// Event reports not read yet: held by the keyboard or queued on open handles.
 int pendingEventReports();
 
 // Grows with every change of the keyboard's memory (a set applied, setState,

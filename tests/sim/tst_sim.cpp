@@ -1,6 +1,7 @@
 // The virtual keyboard, driven the way the program drives a keyboard: only
-// through the hid_* functions, a fresh handle for every step of an exchange,
-// plus virtual_keyboard.h to set up state and read the transcript.
+// through the hid_* functions, one handle on the command interface for the
+// whole of an exchange, plus virtual_keyboard.h to set up state and read the
+// transcript.
 #include "virtual_keyboard.h"
 
 #include <hidapi.h>
@@ -9,6 +10,7 @@
 #include <QtTest/QtTest>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -41,24 +43,49 @@ Bytes request(uint8_t code, uint8_t b2 = 0, uint8_t b3 = 0, uint8_t b4 = 0, uint
     return {0x00, code, b2, b3, b4, b5, 0x55, 0xAA, 0x00};
 }
 
+// The handle of the exchange in progress on the command interface: opened by
+// its first step, closed by endExchange() (the next whole command, or the end
+// of the test), as hidraw needs: a get's input reports reach only the handles
+// open when its feature report arrives.
+hid_device *exchangeHandle = nullptr;
+
+hid_device *commandHandle()
+{
+    if (!exchangeHandle)
+        exchangeHandle = hid_open_path(kCommandPath);
+    return exchangeHandle;
+}
+
+void endExchange()
+{
+    if (exchangeHandle)
+        hid_close(exchangeHandle);
+    exchangeHandle = nullptr;
+}
+
 int sendFeature(const Bytes &report, const char *path = kCommandPath)
 {
-    hid_device *d = hid_open_path(path);
+    if (std::strcmp(path, kCommandPath) != 0) {
+        hid_device *d = hid_open_path(path);
+        if (!d)
+            return -100;
+        const int r = hid_send_feature_report(d, report.data(), report.size());
+        hid_close(d);
+        return r;
+    }
+    hid_device *d = commandHandle();
     if (!d)
         return -100;
-    const int r = hid_send_feature_report(d, report.data(), report.size());
-    hid_close(d);
-    return r;
+    return hid_send_feature_report(d, report.data(), report.size());
 }
 
 int getFeature(Bytes &answer, size_t length = 9)
 {
     answer.assign(std::max<size_t>(length, 1), 0);
-    hid_device *d = hid_open_path(kCommandPath);
+    hid_device *d = commandHandle();
     if (!d)
         return -100;
     const int r = hid_get_feature_report(d, answer.data(), length);
-    hid_close(d);
     answer.resize(length);
     return r;
 }
@@ -68,28 +95,28 @@ int writePacket(const Bytes &payload, size_t length = 65)
 {
     Bytes packet(std::max<size_t>(length, 65), 0);
     std::copy_n(payload.begin(), std::min<size_t>(payload.size(), 64), packet.begin() + 1);
-    hid_device *d = hid_open_path(kCommandPath);
+    hid_device *d = commandHandle();
     if (!d)
         return -100;
-    const int r = hid_write(d, packet.data(), length);
-    hid_close(d);
-    return r;
+    return hid_write(d, packet.data(), length);
 }
 
 int readPacket(Bytes &out, int timeoutMs = 1000, size_t length = 65)
 {
     out.assign(std::max<size_t>(length, 65), 0);
-    hid_device *d = hid_open_path(kCommandPath);
+    hid_device *d = commandHandle();
     if (!d)
         return -100;
     const int r = hid_read_timeout(d, out.data(), length, timeoutMs);
-    hid_close(d);
     out.resize(r > 0 ? size_t(r) : 0);
     return r;
 }
 
+// Whole commands: one handle from the feature report to the last packet.
 bool setCommand(const Bytes &report, const Bytes &payload = {})
 {
+    endExchange();
+    struct End { ~End() { endExchange(); } } end;
     if (sendFeature(report) != 9)
         return false;
     for (size_t off = 0; off < payload.size(); off += 64)
@@ -102,6 +129,8 @@ bool setCommand(const Bytes &report, const Bytes &payload = {})
 
 bool getCommand(const Bytes &report, Bytes &answer, Bytes &payload, size_t n)
 {
+    endExchange();
+    struct End { ~End() { endExchange(); } } end;
     payload.clear();
     if (sendFeature(report) != 9 || getFeature(answer) != 9)
         return false;
@@ -206,6 +235,8 @@ bool sameState(const KeyboardState &a, const KeyboardState &b)
 // One call of the given function inside a valid exchange; true when it failed.
 bool invokeOnce(Call call)
 {
+    endExchange();
+    struct End { ~End() { endExchange(); } } end;
     Bytes buf(65, 0);
     switch (call) {
     case Call::Init:
@@ -239,10 +270,7 @@ bool invokeOnce(Call call)
     case Call::Read: {
         sendFeature(request(0xB0));
         getFeature(buf);
-        hid_device *d = hid_open_path(kCommandPath);
-        const int r = hid_read(d, buf.data(), 65);
-        hid_close(d);
-        return r < 0;
+        return hid_read(commandHandle(), buf.data(), 65) < 0;
     }
     case Call::ReadTimeout:
         sendFeature(request(0xB0));
@@ -268,6 +296,7 @@ private slots:
 
     void cleanup()
     {
+        endExchange();
         // Every test closes what it opens.
         QCOMPARE(openHandleCount(kCommandPath), 0);
         QCOMPARE(openHandleCount(kEventPath), 0);
@@ -698,11 +727,7 @@ private slots:
         const QStringList expected = {
             "hid_open_path " + cmd + " [] 1",
             "hid_send_feature_report " + cmd + " [00 10 00 05 00 00 55 AA 00] 9",
-            "hid_close " + cmd + " [] 0",
-            "hid_open_path " + cmd + " [] 1",
             "hid_write " + cmd + " [" + w(0) + "] 65",
-            "hid_close " + cmd + " [] 0",
-            "hid_open_path " + cmd + " [] 1",
             "hid_write " + cmd + " [" + w(64) + "] 65",
             "hid_close " + cmd + " [] 0",
         };
@@ -721,12 +746,11 @@ private slots:
                  QStringList({"hid_open_path " + cmd + " [] 1", "hid_set_nonblocking " + cmd + " [00] 0",
                               "hid_close " + cmd + " [] 0", "hid_open_path " + cmd + " [] 1",
                               "hid_send_feature_report " + cmd + " [00 84 00 00 00 00 55 AA 00] 9",
-                              "hid_close " + cmd + " [] 0", "hid_open_path " + cmd + " [] 1",
                               "hid_get_feature_report " + cmd + " [00 84 00 00 00 00 00 00 00] 9",
                               "hid_close " + cmd + " [] 0", "hid_open_path sim/r5/if2-ff02 [] 1",
                               "hid_read_timeout sim/r5/if2-ff02 [] 0", "hid_close sim/r5/if2-ff02 [] 0"}));
         QCOMPARE(transcriptFor(kEventPath).size(), size_t(3));
-        QCOMPARE(transcriptFor(kCommandPath).size(), size_t(9));
+        QCOMPARE(transcriptFor(kCommandPath).size(), size_t(7));
     }
 
     // ---- protocol checks ---------------------------------------------------
@@ -1006,6 +1030,103 @@ private slots:
         VERIFY_NO_VIOLATIONS();
     }
 
+    // ---- input queues per handle, as hidraw keeps them -----------------------
+
+    // The Windows way, a fresh handle for every step: the get's input reports
+    // go to the handle open when its feature report arrives and are dropped
+    // with it, so the handle that reads them later waits in vain.
+    void perStepReopenLosesAGetsInputReports_data()
+    {
+        QTest::addColumn<bool>("reopenBeforeAnswer");
+        QTest::newRow("reopen before the answer") << true;
+        QTest::newRow("reopen before the reads") << false;
+    }
+
+    void perStepReopenLosesAGetsInputReports()
+    {
+        QFETCH(bool, reopenBeforeAnswer);
+        setState(richState());
+        const Bytes r = request(0x8C);
+        hid_device *d = hid_open_path(kCommandPath);
+        QCOMPARE(hid_send_feature_report(d, r.data(), r.size()), 9);
+        Bytes answer(9, 0);
+        if (!reopenBeforeAnswer)
+            QCOMPARE(hid_get_feature_report(d, answer.data(), 9), 9);
+        hid_close(d);
+        d = hid_open_path(kCommandPath);
+        if (reopenBeforeAnswer)
+            QCOMPARE(hid_get_feature_report(d, answer.data(), 9), 9);
+        Bytes in(65, 0);
+        QCOMPARE(hid_read_timeout(d, in.data(), 65, 50), 0);
+        hid_close(d);
+        const auto v = violations();
+        QCOMPARE(int(v.size()), 1);
+        QCOMPARE(QString::fromStdString(v[0]),
+                 QString("hid_close on %1: drops 2 unread input report(s) of get 8C: a handle's "
+                         "queue goes with it").arg(kCommandPath));
+        // One handle for the whole exchange gets the data.
+        const KeyboardState now = state();
+        const auto &matrix = now.profiles[7].keyMatrix;
+        QCOMPARE(qba(getPayload(r, 128)), qba(Bytes(matrix.begin(), matrix.begin() + 128)));
+        QCOMPARE(int(violations().size()), 1);
+    }
+
+    void reportGoesToEveryHandleOpenWhenSent()
+    {
+        hid_device *first = hid_open_path(kEventPath);
+        hid_device *second = hid_open_path(kEventPath);
+        pushEventReport(Bytes(12, 0x21));
+        hid_device *late = hid_open_path(kEventPath);
+        Bytes buf(12);
+        QCOMPARE(hid_read_timeout(first, buf.data(), 12, 0), 12);
+        QCOMPARE(int(buf[0]), 0x21);
+        QCOMPARE(hid_read_timeout(late, buf.data(), 12, 0), 0);  // opened after it was sent
+        QCOMPARE(pendingEventReports(), 1);                       // still in the second's queue
+        hid_close(second);                                        // and gone with it
+        QCOMPARE(pendingEventReports(), 0);
+        hid_close(first);
+        hid_close(late);
+        VERIFY_NO_VIOLATIONS();
+    }
+
+    void reportSentWithNoHandleOpenWaitsForTheNextOpen()
+    {
+        pushEventReport(Bytes(12, 0x31));
+        pushEventReport(Bytes(12, 0x32));
+        QCOMPARE(pendingEventReports(), 2);
+        hid_device *e = hid_open_path(kEventPath);
+        hid_device *other = hid_open_path(kEventPath);
+        Bytes buf(12);
+        QCOMPARE(hid_read_timeout(other, buf.data(), 12, 0), 0);  // the first open took them
+        QCOMPARE(hid_read_timeout(e, buf.data(), 12, 0), 12);
+        QCOMPARE(int(buf[0]), 0x31);
+        hid_close(e);  // the second goes with the handle
+        QCOMPARE(pendingEventReports(), 0);
+        hid_close(other);
+    }
+
+    void permissionDeniedOpenFailsAsHidrawDoes()
+    {
+        setOpenPermissionDenied(true);
+        hid_device_info *list = hid_enumerate(kVendorId, kProductId);
+        QVERIFY(list);  // still listed
+        hid_free_enumeration(list);
+        for (const char *path : {kCommandPath, kEventPath}) {
+            errno = 0;
+            QVERIFY(!hid_open_path(path));
+            QCOMPARE(errno, EACCES);
+            QCOMPARE(QString::fromWCharArray(hid_error(nullptr)),
+                     QString("Failed to open a device with path '%1': Permission denied").arg(path));
+        }
+        QCOMPARE(openHandleCount(kCommandPath), 0);
+        setOpenPermissionDenied(false);
+        QCOMPARE(getAnswer(request(0x84)).size(), size_t(9));
+        setOpenPermissionDenied(true);
+        reset();  // clears it
+        QCOMPARE(getAnswer(request(0x84)).size(), size_t(9));
+        VERIFY_NO_VIOLATIONS();
+    }
+
     // ---- faults ------------------------------------------------------------
 
     void unplugFailsOpenHandlesAndOpens()
@@ -1025,7 +1146,9 @@ private slots:
         QVERIFY(QString::fromWCharArray(hid_error(cmd)).contains("disconnected"));
         QVERIFY(!hid_open_path(kCommandPath));
         QVERIFY(!hid_open_path(kEventPath));
-        QCOMPARE(openHandleCount(kCommandPath), 0);
+        // Dead handles count as open until they are closed.
+        QCOMPARE(openHandleCount(kCommandPath), 1);
+        QCOMPARE(openHandleCount(kEventPath), 1);
         // The keyboard does not listen while away.
         changeLightingOnKeyboard({2, 2, 2, 2, 2, 2, 2});
         QCOMPARE(pendingEventReports(), 0);
@@ -1165,11 +1288,10 @@ private slots:
         sendFeature(request(0xB0));
         getFeature(buf);
         std::atomic<int> result{-100};
+        hid_device *d = commandHandle();
         std::thread reader([&] {
             Bytes in(65);
-            hid_device *d = hid_open_path(kCommandPath);
             result = hid_read(d, in.data(), 65);
-            hid_close(d);
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         QCOMPARE(result.load(), -100);  // still blocked
@@ -1338,16 +1460,16 @@ private slots:
         constexpr int kChanges = 20;
         std::atomic<bool> stop{false};
         std::vector<Bytes> received;
+        // The listener keeps its handle: reports arriving between a close
+        // and the next open would go to no queue.
+        hid_device *e = hid_open_path(kEventPath);
+        QVERIFY(e);
+        hid_set_nonblocking(e, 0);
         std::thread listener([&] {
             while (!stop || pendingEventReports() > 0) {
-                hid_device *e = hid_open_path(kEventPath);
-                if (!e)
-                    continue;
-                hid_set_nonblocking(e, 0);
                 Bytes buf(12);
                 if (hid_read_timeout(e, buf.data(), 12, 20) == 12)
                     received.push_back(buf);
-                hid_close(e);
             }
         });
         std::thread observer([&] {
@@ -1367,6 +1489,7 @@ private slots:
         stop = true;
         listener.join();
         observer.join();
+        hid_close(e);
         QCOMPARE(int(received.size()), kChanges);
         for (int i = 0; i < kChanges; ++i)
             QCOMPARE(int(received[size_t(i)][4]), i);
@@ -1401,6 +1524,7 @@ private slots:
         setEventInterfaceFirst(true);
         pushEventReport(Bytes(12, 1));
         unplug();
+        endExchange();
 
         reset();
         QVERIFY(sameState(state(), defaultState()));
