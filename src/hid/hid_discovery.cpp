@@ -1,6 +1,7 @@
 // Finding the keyboard among the HID devices, and the event listener that
 // takes in the lighting reports the keyboard sends on its own.
 #include "hid_thread.h"
+#include "hidapi_access.h"
 
 #include <hidapi.h>
 
@@ -20,7 +21,7 @@ void Hid_Thread::enumerate(const QList<DevInfoEntry> &table)
         // Only one keyboard is served at a time: the first row's.
         if (i != 0)
             continue;
-        hid_device_info *list = hid_enumerate(entry.vid, entry.pid);
+        hid_device_info *list = hidapi_access::enumerate(entry.vid, entry.pid);
         QString commandPath;
         QString eventPath;
         for (hid_device_info *info = list; info; info = info->next) {
@@ -36,8 +37,20 @@ void Hid_Thread::enumerate(const QList<DevInfoEntry> &table)
         hid_free_enumeration(list);
     }
     devices = found;
+
+    // A new device check: a refused open may be said again. A keyboard that
+    // was refused stays so until an open works.
+    permissionReported.store(false);
+    const DeviceRecord &first = devices.value(0);
+    if (first.path1.isEmpty() && first.path2.isEmpty())
+        setAccess(KeyboardAccess::Absent);
+    else if (keyboardAccess() != KeyboardAccess::NotPermitted)
+        setAccess(KeyboardAccess::Connected);
 }
 
+// The listener keeps one handle for as long as it runs: reports that arrive
+// between a close and the next open would reach no queue. A read error is
+// the keyboard going away.
 void Hid_Thread::eventListener(uint did)
 {
     const int index = int(did);
@@ -46,24 +59,43 @@ void Hid_Thread::eventListener(uint did)
         listening.store(false);
         return;
     }
+    const QString path = devices.at(index).path2;
+    const hidapi_access::Opened opened = hidapi_access::openPath(path);
+    if (!opened.handle) {
+        devices[index].path2.clear();
+        listening.store(false);
+        if (opened.permissionDenied) {
+            reportNotPermitted(path);
+        } else {
+            qDebug().noquote() << "Device removed";
+            setAccess(KeyboardAccess::Absent);
+        }
+        return;
+    }
+    setAccess(KeyboardAccess::Connected);
+    eventHandle = opened.handle;
+    readLightingReports(index);
+    hid_close(eventHandle);
+    eventHandle = nullptr;
+}
+
+void Hid_Thread::readLightingReports(int index)
+{
     while (listening.load()) {
-        if (!openEventInterface(index)) {
+        uchar report[kLightingReportLength] = {};
+        const int got = hid_read_timeout(eventHandle, report, sizeof report, kEventReadTimeoutMs);
+        if (got < 0) {
             qDebug().noquote() << "Device removed";
             devices[index].path2.clear();
             listening.store(false);
+            setAccess(KeyboardAccess::Absent);
             return;
         }
-        uchar report[kLightingReportLength] = {};
-        const int got = hid_read_timeout(eventHandle, report, sizeof report, kEventReadTimeoutMs);
         if (got == kLightingReportLength && onLightingReport) {
             QList<int> ledType;
             for (int i = 0; i < 7; ++i)
                 ledType.append(report[kLightingValuesOffset + i]);
             onLightingReport(ledType);
-        }
-        if (eventHandle) {
-            hid_close(eventHandle);
-            eventHandle = nullptr;
         }
     }
 }

@@ -6,6 +6,9 @@
 // GUI thread takes it; whichever thread ends the exchange gives it back.
 // Set commands run their exchange on the global thread pool and return at
 // once; get commands run theirs on the calling thread.
+//
+// Each exchange opens the command interface once and closes it at its end:
+// hidraw queues an input report only in the files open when it arrives.
 #pragma once
 
 #include <QtCore/QFuture>
@@ -14,9 +17,11 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct hid_device_;
@@ -33,6 +38,14 @@ struct DeviceRecord {
     QString path1;           // command interface; empty when not present
     QString path2;           // event interface; empty when not present
     quint32 reportLength = 0; // payload bytes per data packet
+};
+
+// What the last device check and the exchanges since found out about the
+// keyboard of the first table row.
+enum class KeyboardAccess {
+    Absent,        // not found, or gone since
+    Connected,     // found, and opening it works
+    NotPermitted,  // found, but this user may not open it (no udev rule)
 };
 
 // One row of the embedded device table.
@@ -59,6 +72,9 @@ public:
     static constexpr int kTokenPollMs = 8;
     static constexpr int kPacketPauseMs = 8;
     static constexpr int kMinPoolThreads = 4;
+    // How long destroying the engine waits for a set exchange still running;
+    // a keyboard that stopped answering must not hold up the exit for longer.
+    static constexpr int kShutdownWaitMs = 3000;
 
     explicit Hid_Thread(QObject *parent = nullptr);
     ~Hid_Thread() override;
@@ -66,8 +82,7 @@ public:
     Widget *owner = nullptr;
     QList<DeviceRecord> devices;
     int currentDevice = 0;
-    hid_device *cmdHandle = nullptr;
-    hid_device *eventHandle = nullptr;
+    hid_device *eventHandle = nullptr;  // the event listener's, open while it runs
     std::atomic<bool> deviceFree{true};
     std::atomic<bool> listening{false};
     QFuture<void> listenerTask;
@@ -79,17 +94,22 @@ public:
     bool waitDeviceFree();
     bool sendExchange(int length);
     bool queryExchange(int length);
-    hid_device *openCmdInterface(int index);
-    hid_device *openEventInterface(int index);
     void stopListener();
 
-    // Device discovery: rebuilds `devices` from the HID devices present.
+    // Device discovery: rebuilds `devices` from the HID devices present, and
+    // starts a new device check for the permission warning (one per check).
     void enumerate(const QList<DevInfoEntry> &table);
+
+    KeyboardAccess keyboardAccess() const { return KeyboardAccess(access.load()); }
 
     // Called by the event listener (on its pool thread) for every lighting
     // report; the receiver must hand the values over to the GUI thread.
     // Unset, reports are read and dropped.
     std::function<void(const QList<int> &ledType)> onLightingReport;
+
+signals:
+    // The keyboard's access state changed; may be emitted on a pool thread.
+    void keyboardAccessChanged();
 
 public slots:
     void swichCurDevice(uint did);
@@ -120,17 +140,38 @@ public slots:
     void hid_A1H_GetCurrentProfile(uchar &profileId);
     bool hid_B0H_GetSevenColor(uchar *src64);
 
+public:
+    // How an exchange ended, for the bookkeeping that follows it.
+    enum class ExchangeEnd { Done, Failed, NotOpened, NotPermitted };
+
+    // A copy of what one set exchange needs, made when it is queued, so the
+    // task never reads the engine's buffers (see SetTasks).
+    struct SetJob {
+        int device = 0;
+        QString path;
+        int reportLength = 0;
+        std::array<uint8_t, 9> feature{};
+        std::array<uint8_t, 128> data{};
+        int length = 0;
+    };
+
 private:
+    struct SetTasks;
+
     const DeviceRecord *currentRecord() const;
-    // Opens the command interface to see the keyboard is there, then sends
-    // the feature report. Returns the packet size, or nothing on failure.
-    std::optional<int> beginExchange();
-    hid_device *openInterface(int index, bool eventInterface);
-    void closeCmdHandle();
-    bool endExchange(bool ok);
+    std::optional<SetJob> currentSetJob(int length) const;
+    static ExchangeEnd runSet(const SetJob &job, const std::atomic<bool> &abandon);
+    bool finishExchange(ExchangeEnd end, int device, const QString &path);
+    void setAccess(KeyboardAccess state);
+    void reportNotPermitted(const QString &path);
     void prepareFeature(uchar code, uchar p2 = 0, uchar p3 = 0, uchar p4 = 0, uchar p5 = 0);
     void launchSend(int length);
     bool startSet(const char *failText);
     bool payloadGet(uchar code, uchar p3, uchar p4, uchar *dst, int length);
     void eventListener(uint did);
+    void readLightingReports(int index);
+
+    std::atomic<int> access{int(KeyboardAccess::Absent)};
+    std::atomic<bool> permissionReported{false};
+    std::shared_ptr<SetTasks> setTasks;
 };

@@ -1,12 +1,15 @@
 // The protocol engine against the virtual keyboard: what goes on the wire,
 // what each command hands back, and how every failure ends.
 #include "hid_thread.h"
+#include "udev_rule.h"
 #include "virtual_keyboard.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 #include <functional>
+#include <mutex>
 
 using Bytes = std::vector<uint8_t>;
 Q_DECLARE_METATYPE(Bytes)
@@ -50,6 +53,104 @@ int countCalls(r5sim::Call call, const std::string &path = r5sim::kCommandPath)
     return n;
 }
 
+// Handles that hid_open_path handed out on a path, and closes of them.
+int successfulOpens(const std::string &path = r5sim::kCommandPath)
+{
+    int n = 0;
+    for (const auto &e : r5sim::transcriptFor(path))
+        n += e.call == r5sim::Call::OpenPath && e.result == 1;
+    return n;
+}
+
+// Every command of the keyboard, with what its exchange does on the wire.
+struct Command {
+    const char *name;
+    bool isGet;
+    int packets;  // data packets (sets) or input reports (gets)
+    std::function<void(Hid_Thread *)> run;
+};
+
+QList<Command> allCommands()
+{
+    static uchar block[128] = {};
+    static ushort version = 0;
+    static uchar a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
+    using H = Hid_Thread;
+    return {
+        {"02", false, 0, [](H *h) { h->hid_02H_SetKeyboardoption(1, 2, 3); }},
+        {"04", false, 0, [](H *h) { h->hid_04H_SetButtonSensitivity(4); }},
+        {"08", false, 0, [](H *h) { h->hid_08H_SetLEDType(1, 2, 3, 4, 5, 6, 7); }},
+        {"09", false, 0, [](H *h) { h->hid_09H_StopMacroSending(); }},
+        {"0C", false, 2, [](H *h) { h->hid_0CH_SetKeyMatrix_1(block); }},
+        {"0D", false, 2, [](H *h) { h->hid_0DH_SetKeyMatrix_2(block); }},
+        {"0F", false, 0, [](H *h) { h->hid_0FH_SetISPBootLoader(); }},
+        {"10", false, 2, [](H *h) { h->hid_10H_SetMacroKey(3, block); }},
+        {"12", false, 2, [](H *h) { h->hid_12H_SetUserPicture(1, 2, block); }},
+        {"13", false, 0, [](H *h) { h->hid_13H_SetRecoveryData(); }},
+        {"21", false, 0, [](H *h) { h->hid_21H_SetCurrentProfile(1); }},
+        {"30", false, 1, [](H *h) { h->hid_30H_SetSevenColor(block); }},
+        {"80", true, 0, [](H *h) { h->hid_80H_GetFWVersion(version, a); }},
+        {"82", true, 0, [](H *h) { h->hid_82H_GetKeyboardoption(a, b, c); }},
+        {"84", true, 0, [](H *h) { h->hid_84H_GetButtonSensitivity(a); }},
+        {"88", true, 0, [](H *h) { h->hid_88H_GetLEDType(a, b, c, d, e, f, g); }},
+        {"8C", true, 2, [](H *h) { h->hid_8CH_GetKeyMatrix_1(block); }},
+        {"8D", true, 2, [](H *h) { h->hid_8DH_GetKeyMatrix_2(block); }},
+        {"90", true, 2, [](H *h) { h->hid_90H_GetMacroKey(3, block); }},
+        {"92", true, 2, [](H *h) { h->hid_92H_GetUserPicture(1, 2, block); }},
+        {"A1", true, 0, [](H *h) { h->hid_A1H_GetCurrentProfile(a); }},
+        {"B0", true, 1, [](H *h) { h->hid_B0H_GetSevenColor(block); }},
+    };
+}
+
+// Collects what the program says while it lives (any thread).
+class MessageLog
+{
+public:
+    MessageLog() { previous = qInstallMessageHandler(&MessageLog::handle); current() = this; }
+    ~MessageLog()
+    {
+        qInstallMessageHandler(previous);
+        current() = nullptr;
+    }
+
+    int count(QtMsgType type, const QString &part) const
+    {
+        std::lock_guard lock(mu);
+        int n = 0;
+        for (const auto &[t, text] : lines)
+            n += t == type && text.contains(part);
+        return n;
+    }
+    QString last(QtMsgType type) const
+    {
+        std::lock_guard lock(mu);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (it->first == type)
+                return it->second;
+        return {};
+    }
+
+private:
+    static MessageLog *&current()
+    {
+        static MessageLog *log = nullptr;
+        return log;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (MessageLog *log = current()) {
+            std::lock_guard lock(log->mu);
+            log->lines.append({type, text});
+        }
+    }
+
+    QtMessageHandler previous = nullptr;
+    mutable std::mutex mu;
+    QList<QPair<QtMsgType, QString>> lines;
+};
+
+const DevInfoEntry kTableRow{0x04d9, 0xa1cd, 0xff01, 0x0001, 0xff02, 0x0001, "R5", 64};
+
 } // namespace
 
 class HidEngineTest : public QObject
@@ -71,11 +172,13 @@ class HidEngineTest : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(hid->deviceFree.load(), 5000);
     }
 
+    // After every exchange: the token back, no handle of the command
+    // interface open (dead ones included), every handle opened closed again.
     void verifyIdle()
     {
         waitIdle();
         QCOMPARE(r5sim::openHandleCount(r5sim::kCommandPath), 0);
-        QVERIFY(hid->cmdHandle == nullptr);
+        QCOMPARE(successfulOpens(), countCalls(r5sim::Call::Close));
     }
 
 private slots:
@@ -89,10 +192,12 @@ private slots:
 
     void cleanup()
     {
-        hid->stopListener();
-        waitIdle();
-        delete hid;
-        hid = nullptr;
+        if (hid) {
+            hid->stopListener();
+            waitIdle();
+            delete hid;
+            hid = nullptr;
+        }
         if (!expectViolations) {
             const auto v = r5sim::violations();
             QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
@@ -174,30 +279,26 @@ private slots:
         }
     }
 
-    // Every single step opens the interface anew; nothing stays open.
-    void exchangeOpensForEveryStep_data()
+    // One handle for the whole exchange: opened before the feature report,
+    // closed after the last packet, every call of the exchange on it.
+    void everyCommandUsesOneHandleForItsExchange()
     {
-        QTest::addColumn<bool>("isGet");
-        QTest::addColumn<int>("opens");
-        QTest::newRow("set without payload") << false << 2;
-        QTest::newRow("set with two packets") << false << 4;
-        QTest::newRow("get with two packets") << true << 5;
-    }
-
-    void exchangeOpensForEveryStep()
-    {
-        QFETCH(bool, isGet);
-        QFETCH(int, opens);
-        r5sim::Block128 block{};
-        if (isGet)
-            hid->hid_8CH_GetKeyMatrix_1(block.data());
-        else if (opens == 2)
-            hid->hid_21H_SetCurrentProfile(1);
-        else
-            hid->hid_10H_SetMacroKey(1, block.data());
-        verifyIdle();
-        QCOMPARE(countCalls(r5sim::Call::OpenPath), opens);
-        QCOMPARE(countCalls(r5sim::Call::Close), opens);
+        for (const Command &command : allCommands()) {
+            r5sim::clearTranscript();
+            command.run(hid);
+            verifyIdle();
+            const auto calls = r5sim::transcriptFor(r5sim::kCommandPath);
+            const int steps = 1 + (command.isGet ? 1 : 0) + command.packets;
+            // open, blocking mode, the steps, close
+            QVERIFY2(int(calls.size()) == steps + 3, command.name);
+            QVERIFY2(calls.front().call == r5sim::Call::OpenPath && calls.front().result == 1, command.name);
+            QVERIFY2(calls[1].call == r5sim::Call::SetNonblocking && calls[1].bytes == bytes({0}),
+                     command.name);
+            QVERIFY2(calls.back().call == r5sim::Call::Close, command.name);
+            for (size_t k = 1; k + 1 < calls.size(); ++k)
+                QVERIFY2(calls[k].call != r5sim::Call::OpenPath && calls[k].call != r5sim::Call::Close,
+                         command.name);
+        }
     }
 
     void getAnswersComeFromTheKeyboard()
@@ -449,24 +550,19 @@ private slots:
         QCOMPARE(int(r5sim::state().currentProfile), 0);
     }
 
-    // An open that fails at any step ends the exchange before any call on it,
-    // and the keyboard counts as unplugged until the next device check.
-    void openFailingAtEachStepEndsTheExchange_data()
+    // An open that fails ends the exchange before any call on it, and the
+    // keyboard counts as unplugged until the next device check.
+    void openFailingEndsTheExchange_data()
     {
         QTest::addColumn<bool>("isGet");
-        QTest::addColumn<int>("failingOpen");
-        for (int n = 1; n <= 4; ++n)
-            QTest::newRow(qPrintable(QString("set, open %1").arg(n))) << false << n;
-        for (int n = 1; n <= 5; ++n)
-            QTest::newRow(qPrintable(QString("get, open %1").arg(n))) << true << n;
+        QTest::newRow("set") << false;
+        QTest::newRow("get") << true;
     }
 
-    void openFailingAtEachStepEndsTheExchange()
+    void openFailingEndsTheExchange()
     {
         QFETCH(bool, isGet);
-        QFETCH(int, failingOpen);
-        expectViolations = true; // a set cut off after its feature report is incomplete
-        r5sim::failNthCall(r5sim::Call::OpenPath, failingOpen);
+        r5sim::failNthCall(r5sim::Call::OpenPath, 1);
         const r5sim::Block128 block = pattern128(6);
         r5sim::Block128 read = pattern128(50);
         const r5sim::Block128 own = read;
@@ -476,19 +572,11 @@ private slots:
             hid->hid_10H_SetMacroKey(3, block.data());
         verifyIdle();
         QVERIFY(hid->devices[0].path1.isEmpty());
-        QCOMPARE(countCalls(r5sim::Call::OpenPath), failingOpen);
-        if (isGet) {
-            // Opens 4 and 5 precede the two reads: when the fifth fails, the
-            // first report has arrived and replaces its part only.
-            const auto state = r5sim::state();
-            for (int i = 0; i < 128; ++i) {
-                const bool received = failingOpen == 5 && i < 64;
-                QCOMPARE(int(read[size_t(i)]),
-                         int(received ? state.profiles[0].keyMatrix[size_t(i)] : own[size_t(i)]));
-            }
-        } else {
-            QVERIFY(r5sim::state().macros[3] != block);
-        }
+        QCOMPARE(int(hid->keyboardAccess()), int(KeyboardAccess::Absent));
+        QCOMPARE(countCalls(r5sim::Call::OpenPath), 1);
+        QCOMPARE(int(wire().size()), 0);
+        QVERIFY(read == own);
+        QVERIFY(r5sim::state().macros[3] != block);
     }
 
     void negativeResultEndsTheExchange_data()
@@ -597,6 +685,212 @@ private slots:
         hid->deviceFree.store(true);
     }
 
+    // A failure at every hidapi call of every command: the exchange ends,
+    // the token is free, no handle stays open, and the keyboard sees nothing
+    // wrong beyond the step that failed (the next command starts afresh).
+    void everyFailingCallEndsTheExchangeCleanly_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("call");
+        QTest::addColumn<int>("n");
+        const QList<Command> commands = allCommands();
+        for (int i = 0; i < commands.size(); ++i) {
+            const Command &c = commands[i];
+            auto row = [&](r5sim::Call call, int n) {
+                QTest::addRow("%s %s %d", c.name, r5sim::callName(call), n) << i << int(call) << n;
+            };
+            row(r5sim::Call::OpenPath, 1);
+            row(r5sim::Call::SendFeatureReport, 1);
+            if (c.isGet)
+                row(r5sim::Call::GetFeatureReport, 1);
+            for (int p = 1; p <= c.packets; ++p)
+                row(c.isGet ? r5sim::Call::ReadTimeout : r5sim::Call::Write, p);
+        }
+    }
+
+    void everyFailingCallEndsTheExchangeCleanly()
+    {
+        QFETCH(int, command);
+        QFETCH(int, call);
+        QFETCH(int, n);
+        r5sim::failNthCall(r5sim::Call(call), n);
+        allCommands()[command].run(hid);
+        verifyIdle();
+        QCOMPARE(countCalls(r5sim::Call(call)), n);
+        const auto v = r5sim::violations();
+        QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
+        // A failed open takes the keyboard out until the next device check.
+        QCOMPARE(hid->devices[0].path1.isEmpty(), r5sim::Call(call) == r5sim::Call::OpenPath);
+        plugKeyboard();
+        hid->hid_21H_SetCurrentProfile(2);
+        verifyIdle();
+        QCOMPARE(int(r5sim::state().currentProfile), 2);
+    }
+
+    void unplugDuringAMultiPacketSetEndsItCleanly()
+    {
+        r5sim::setReportLatencyMs(40);
+        const r5sim::Block128 block = pattern128(21);
+        hid->hid_10H_SetMacroKey(6, block.data());
+        QTRY_VERIFY_WITH_TIMEOUT(countCalls(r5sim::Call::Write) >= 1, 5000);
+        r5sim::unplug();
+        verifyIdle();
+        QVERIFY(r5sim::state().macros[6] != block);
+        r5sim::replug();
+        r5sim::setReportLatencyMs(0);
+        hid->hid_10H_SetMacroKey(6, block.data());
+        verifyIdle();
+        QVERIFY(r5sim::state().macros[6] == block);
+    }
+
+    // ---- shutdown -------------------------------------------------------------
+
+    // Closing the window right after a change: the engine goes while the set
+    // runs on the pool. It waits for it, and the change reaches the keyboard.
+    void destroyingTheEngineWaitsForTheSetInFlight()
+    {
+        r5sim::setReportLatencyMs(100);
+        const r5sim::Block128 block = pattern128(33);
+        hid->hid_0CH_SetKeyMatrix_1(block.data());
+        QVERIFY(!hid->deviceFree.load());
+        delete hid;
+        hid = nullptr;
+        QVERIFY(std::equal(block.begin(), block.end(), r5sim::state().profiles[0].keyMatrix.begin()));
+        QCOMPARE(r5sim::openHandleCount(r5sim::kCommandPath), 0);
+        QCOMPARE(successfulOpens(), countCalls(r5sim::Call::Close));
+    }
+
+    // A keyboard that stopped answering does not hold the exit: destruction
+    // gives up after its bound, and the task, once the keyboard fails its
+    // call, ends without touching the engine (ASan would see it).
+    void destroyingTheEngineGivesUpOnAKeyboardThatStoppedAnswering()
+    {
+        r5sim::setReportLatencyMs(600000);
+        const r5sim::Block128 block = pattern128(34);
+        hid->hid_10H_SetMacroKey(1, block.data());
+        QTRY_COMPARE(r5sim::openHandleCount(r5sim::kCommandPath), 1);
+        delete hid;
+        hid = nullptr;
+        r5sim::unplug();  // the stuck call fails; the task closes its handle
+        QTRY_COMPARE_WITH_TIMEOUT(r5sim::openHandleCount(r5sim::kCommandPath), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(countCalls(r5sim::Call::Close), 1, 10000);
+        QVERIFY(r5sim::state().macros[1] != block);
+    }
+
+    // ---- permission -------------------------------------------------------------
+
+    // Without the udev rule the keyboard is listed but every open is refused:
+    // one warning per device check naming the rule, never "Device removed".
+    void refusedOpenIsSaidOncePerCheckAndNeverAsRemoval()
+    {
+        MessageLog log;
+        r5sim::setOpenPermissionDenied(true);
+        for (int check = 1; check <= 2; ++check) {
+            hid->enumerate({kTableRow});
+            QCOMPARE(hid->devices[0].path1, QString(r5sim::kCommandPath));
+            hid->swichCurDevice(0);
+            ushort version = 0;
+            uchar mode = 0, profile = 0;
+            hid->hid_80H_GetFWVersion(version, mode);
+            hid->hid_A1H_GetCurrentProfile(profile);
+            hid->hid_21H_SetCurrentProfile(1);
+            hid->listenerTask.waitForFinished();
+            verifyIdle();
+            QCOMPARE(log.count(QtWarningMsg, "permission denied"), check);
+            QCOMPARE(int(hid->keyboardAccess()), int(KeyboardAccess::NotPermitted));
+        }
+        QCOMPARE(log.count(QtDebugMsg, "Device removed"), 0);
+        const QString warning = log.last(QtWarningMsg);
+        QVERIFY2(warning.contains(udev_rule::kFileName), qPrintable(warning));
+        QVERIFY2(warning.contains("sudo udevadm control --reload"), qPrintable(warning));
+        QCOMPARE(r5sim::openHandleCount(r5sim::kEventPath), 0);
+
+        // Rule installed: the next check finds it open again.
+        r5sim::setOpenPermissionDenied(false);
+        hid->enumerate({kTableRow});
+        uchar profile = 9;
+        hid->hid_A1H_GetCurrentProfile(profile);
+        QCOMPARE(int(profile), 0);
+        QCOMPARE(int(hid->keyboardAccess()), int(KeyboardAccess::Connected));
+    }
+
+    void keyboardAccessFollowsTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("plugged");
+        QTest::addColumn<bool>("permitted");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("connected") << true << true << int(KeyboardAccess::Connected);
+        QTest::newRow("absent") << false << true << int(KeyboardAccess::Absent);
+        QTest::newRow("present, not permitted") << true << false << int(KeyboardAccess::NotPermitted);
+    }
+
+    void keyboardAccessFollowsTheKeyboard()
+    {
+        QFETCH(bool, plugged);
+        QFETCH(bool, permitted);
+        QFETCH(int, expected);
+        MessageLog log;  // the refusal's warning is checked above
+        QSignalSpy changes(hid, &Hid_Thread::keyboardAccessChanged);
+        if (!plugged)
+            r5sim::unplug();
+        r5sim::setOpenPermissionDenied(!permitted);
+        hid->enumerate({kTableRow});
+        uchar profile = 0;
+        hid->hid_A1H_GetCurrentProfile(profile);
+        QCOMPARE(int(hid->keyboardAccess()), expected);
+        QCOMPARE(changes.isEmpty(), expected == int(KeyboardAccess::Absent)); // starts absent
+    }
+
+    void permissionWarningNamesTheRuleOfThisInstallation_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("shipped");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("rule installed, not in effect")
+            << true << true
+            << QStringList{"INSTALLED/70-r5-keyboard.rules is installed but not in effect",
+                           "sudo udevadm control --reload && sudo udevadm trigger --subsystem-match=hidraw",
+                           "unplug and replug"};
+        QTest::newRow("rule shipped with the program")
+            << false << true
+            << QStringList{"Install the udev rule SHIPPED/70-r5-keyboard.rules",
+                           "sudo install -m 644 SHIPPED/70-r5-keyboard.rules /etc/udev/rules.d/ && sudo udevadm "
+                           "control --reload"};
+        QTest::newRow("rule not found")
+            << false << false
+            << QStringList{"packaging/70-r5-keyboard.rules of the R5 Studio sources",
+                           "sudo install -m 644 packaging/70-r5-keyboard.rules /etc/udev/rules.d/"};
+    }
+
+    void permissionWarningNamesTheRuleOfThisInstallation()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, shipped);
+        QFETCH(QStringList, parts);
+        QTemporaryDir dir;
+        const QString udevDir = dir.filePath("etc-udev");
+        const QString shipDir = dir.filePath("lib-udev");
+        QDir().mkpath(udevDir);
+        QDir().mkpath(shipDir);
+        auto place = [](const QString &folder) {
+            QFile rule(folder + "/70-r5-keyboard.rules");
+            QVERIFY(rule.open(QIODevice::WriteOnly));
+            rule.write("# rule\n");
+        };
+        if (installed)
+            place(udevDir);
+        if (shipped)
+            place(shipDir);
+        const QString text = udev_rule::permissionWarning(
+            "/dev/hidraw3", {udevDir}, {dir.filePath("missing/70-r5-keyboard.rules"),
+                                        shipDir + "/70-r5-keyboard.rules"});
+        QVERIFY2(text.contains("/dev/hidraw3: permission denied"), qPrintable(text));
+        for (QString part : parts) {
+            part.replace("INSTALLED", udevDir).replace("SHIPPED", shipDir);
+            QVERIFY2(text.contains(part), qPrintable(text));
+        }
+    }
+
     // ---- discovery and the event listener -------------------------------------
 
     void enumerationFindsBothInterfaces_data()
@@ -653,6 +947,29 @@ private slots:
         QCOMPARE(received.size(), 2);
         QCOMPARE(received[0], QList<int>({1, 2, 3, 4, 5, 6, 7}));
         QCOMPARE(received[1], QList<int>({9, 8, 7, 6, 5, 4, 3}));
+    }
+
+    // One handle for as long as it runs: reports arriving between a close and
+    // the next open would reach no queue.
+    void listenerKeepsOneHandleAcrossItsReads()
+    {
+        int received = 0;
+        std::mutex lock;
+        hid->onLightingReport = [&](const QList<int> &) {
+            std::lock_guard locker(lock);
+            ++received;
+        };
+        hid->swichCurDevice(0);
+        for (uchar i = 0; i < 5; ++i) {
+            r5sim::changeLightingOnKeyboard({i, 1, 1, 1, 1, 1, 1});
+            QTest::qWait(i * 60); // some before the listener reads, some across its time-outs
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(r5sim::pendingEventReports(), 0, 5000);
+        hid->stopListener();
+        QCOMPARE(received, 5);
+        QCOMPARE(successfulOpens(r5sim::kEventPath), 1);
+        QCOMPARE(countCalls(r5sim::Call::Close, r5sim::kEventPath), 1);
+        QCOMPARE(r5sim::openHandleCount(r5sim::kEventPath), 0);
     }
 
     void unpluggedKeyboardEndsTheListenerOnce()
