@@ -89,4 +89,25 @@ void Widget::checkDevice()
     hid.swichCurDevice(uint(hid.currentDevice));
     if (v)
         v->syncFW();
+    publishKeyboardState();
+}
+
+void Widget::publishKeyboardState()
+{
+    myQQuickView *v = view();
+    if (!v)
+        return;
+    QString state = QStringLiteral("absent");
+    switch (hid.keyboardAccess()) {
+    case KeyboardAccess::Connected:
+        state = QStringLiteral("connected");
+        break;
+    case KeyboardAccess::NotPermitted:
+        state = QStringLiteral("notPermitted");
+        break;
+    case KeyboardAccess::Absent:
+        break;
+    }
+    const QString name = state == QLatin1String("absent") ? QString() : hid.devices.value(0).productName;
+    v->setKeyboardState(state, name);
 }

@@ -3,6 +3,7 @@
 #include "input_hooks.h"
 #include "myqquickview.h"
 #include "scene_renderer.h"
+#include "single_instance.h"
 #include "ui_controler.h"
 #include "user_event.h"
 #include "widget.h"
@@ -26,6 +27,11 @@ int main(int argc, char *argv[])
     const DataLocation data = data_location::choose(QApplication::applicationDirPath());
     QDir::setCurrent(data.workingDir);
 
+    // A second start in the same folder raises the running window and leaves.
+    SingleInstance instance(data.workingDir);
+    if (!instance.claim())
+        return 0;
+
 #ifdef R5_VIRTUAL_KEYBOARD
     // The virtual keyboard keeps its memory with the program's data, like a
     // real one.
@@ -36,6 +42,11 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         Widget window;
+        QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {
+            window.showNormal();
+            window.raise();
+            window.activateWindow();
+        });
         window.checkDevice();
 
         myQQuickView *view = window.view();

@@ -9,8 +9,16 @@ class UserEvent : public QEvent
 public:
     static constexpr int kStartUp = 2177;
 
+    // A type of its own: an event someone else posts as QEvent::User is not
+    // taken for one of these.
+    static QEvent::Type eventType()
+    {
+        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
     explicit UserEvent(int code)
-        : QEvent(QEvent::User), code(code)
+        : QEvent(eventType()), code(code)
     {
     }
 

@@ -27,6 +27,9 @@ Widget::Widget(QWidget *parent)
                     checkTimer.start();
             });
 
+    // Emitted on whichever thread found out; queued to this one.
+    connect(&hid, &Hid_Thread::keyboardAccessChanged, this, &Widget::publishKeyboardState);
+
     // The listener runs on a pool thread; settings and scene belong to this one.
     hid.onLightingReport = [this](const QList<int> &ledType) {
         QMetaObject::invokeMethod(this, [this, ledType] { storeLightingReport(ledType); },
@@ -38,7 +41,10 @@ Widget::~Widget()
 {
     hid.stopListener();
     hid.onLightingReport = nullptr;
-    controller->deleteLater();
+    // Deleted here: a deferred delete would wait for an event loop that has
+    // already ended.
+    delete controller;
+    controller = nullptr;
 }
 
 myQQuickView *Widget::view() const
@@ -48,7 +54,7 @@ myQQuickView *Widget::view() const
 
 void Widget::customEvent(QEvent *event)
 {
-    if (event->type() != QEvent::User)
+    if (event->type() != UserEvent::eventType())
         return;
     if (static_cast<UserEvent *>(event)->code != UserEvent::kStartUp)
         return;

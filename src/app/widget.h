@@ -50,4 +50,6 @@ protected:
 
 private:
     void storeLightingReport(const QList<int> &ledType);
+    // Hands the engine's view of the keyboard to the scene.
+    void publishKeyboardState();
 };

@@ -159,4 +159,21 @@ private:
     void createPlayers();
     void watchTune();
     void openSettings();
+
+    // keyboard_state.cpp: the keyboard's state, for the shell: "connected",
+    // "absent" or "notPermitted" (present, but this user may not open it: the
+    // udev rule is missing), and the keyboard's product name.
+    // Set by the Widget after every device check and when the engine's view
+    // of the keyboard changes.
+    Q_PROPERTY(QString keyboardState READ keyboardState NOTIFY keyboardStateChanged)
+    Q_PROPERTY(QString keyboardName READ keyboardName NOTIFY keyboardStateChanged)
+public:
+    QString keyboardState() const { return keyboardStateText; }
+    QString keyboardName() const { return keyboardNameText; }
+    void setKeyboardState(const QString &state, const QString &name);
+signals:
+    void keyboardStateChanged();
+private:
+    QString keyboardStateText = QStringLiteral("absent");
+    QString keyboardNameText;
 };

@@ -216,7 +216,7 @@ private slots:
         myQQuickView *view = window.view();
         window.controller->setBusy(1);
         QCoreApplication::postEvent(&window, new UserEvent(code));
-        QCoreApplication::sendPostedEvents(&window, QEvent::User);
+        QCoreApplication::sendPostedEvents(&window, UserEvent::eventType());
         QTest::qWait(20);
         QCoreApplication::processEvents();
         if (acts) {
@@ -226,6 +226,34 @@ private slots:
             QCOMPARE(view->rootObject()->property("protectMs").toInt(), 1);
             QCOMPARE(sceneCalls(view), QStringList({"setProtectUI"}));
         }
+    }
+
+    // A plain QEvent::User from elsewhere is not the start-up event (it has
+    // no code to read).
+    void foreignUserEventsAreIgnored()
+    {
+        Widget window;
+        myQQuickView *view = window.view();
+        window.controller->setBusy(1);
+        QVERIFY(UserEvent::eventType() != QEvent::User);
+        QCoreApplication::postEvent(&window, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(&window, new QEvent(QEvent::Type(QEvent::User + 1)));
+        QCoreApplication::sendPostedEvents(&window, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(view->rootObject()->property("protectMs").toInt(), 1);
+        QCOMPARE(sceneCalls(view), QStringList({"setProtectUI"}));
+    }
+
+    // Destroyed with the window, without an event loop to run a deferred delete.
+    void controllerGoesWithTheWindow()
+    {
+        QPointer<Ui_Controler> controller;
+        {
+            Widget window;
+            controller = window.controller;
+            QVERIFY(controller);
+        }
+        QVERIFY(controller.isNull());
     }
 
     void inputIsForwardedToTheSceneAsLowBytes()
@@ -448,6 +476,59 @@ private slots:
         r5sim::replug();
         window.checkDevice();
         QCOMPARE(window.hid.devices[0].path2, QString(r5sim::kEventPath));
+        QVERIFY(window.hid.listening.load());
+    }
+
+    // The scene learns after each device check whether the keyboard is there
+    // and usable; a keyboard this user may not open is said so once, under
+    // r5.hid, and never reported as removed.
+    void deviceCheckTellsTheSceneTheKeyboardsState_data()
+    {
+        QTest::addColumn<bool>("plugged");
+        QTest::addColumn<bool>("permitted");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("connected") << true << true << "connected" << "R5 Gaming Keyboard";
+        QTest::newRow("absent") << false << true << "absent" << "";
+        QTest::newRow("present, not permitted") << true << false << "notPermitted" << "R5 Gaming Keyboard";
+    }
+
+    void deviceCheckTellsTheSceneTheKeyboardsState()
+    {
+        QFETCH(bool, plugged);
+        QFETCH(bool, permitted);
+        QFETCH(QString, state);
+        QFETCH(QString, name);
+        if (!plugged)
+            r5sim::unplug();
+        r5sim::setOpenPermissionDenied(!permitted);
+        Widget window;
+        myQQuickView *view = window.view();
+        QCOMPARE(view->keyboardState(), QString("absent"));
+        QSignalSpy changes(view, &myQQuickView::keyboardStateChanged);
+        if (!permitted)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("permission denied.*70-r5-keyboard\\.rules"));
+        QTest::failOnWarning(QRegularExpression("."));
+        window.checkDevice();
+        if (!permitted)  // its refused open is said at most once with the others
+            QTRY_VERIFY(!window.hid.listening.load());
+        QCoreApplication::processEvents();
+        QCOMPARE(view->keyboardState(), state);
+        QCOMPARE(view->keyboardName(), name);
+        QCOMPARE(changes.isEmpty(), state == "absent");
+        QCOMPARE(view->property("keyboardState").toString(), state);  // as the scene reads it
+    }
+
+    void permissionGrantedLaterIsSeenByTheNextCheck()
+    {
+        r5sim::setOpenPermissionDenied(true);
+        Widget window;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("permission denied"));
+        window.checkDevice();
+        QCOMPARE(window.view()->keyboardState(), QString("notPermitted"));
+        r5sim::setOpenPermissionDenied(false);
+        window.checkDevice();
+        QCOMPARE(window.view()->keyboardState(), QString("connected"));
         QVERIFY(window.hid.listening.load());
     }
 
