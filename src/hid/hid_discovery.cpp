@@ -63,13 +63,13 @@ void Hid_Thread::eventListener(uint did)
     const hidapi_access::Opened opened = hidapi_access::openPath(path);
     if (!opened.handle) {
         devices[index].path2.clear();
-        listening.store(false);
         if (opened.permissionDenied) {
             reportNotPermitted(path);
         } else {
             qDebug().noquote() << "Device removed";
             setAccess(KeyboardAccess::Absent);
         }
+        listening.store(false);
         return;
     }
     setAccess(KeyboardAccess::Connected);
@@ -87,8 +87,8 @@ void Hid_Thread::readLightingReports(int index)
         if (got < 0) {
             qDebug().noquote() << "Device removed";
             devices[index].path2.clear();
-            listening.store(false);
             setAccess(KeyboardAccess::Absent);
+            listening.store(false);
             return;
         }
         if (got == kLightingReportLength && onLightingReport) {

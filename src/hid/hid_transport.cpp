@@ -80,7 +80,6 @@ Hid_Thread::Hid_Thread(QObject *parent)
 Hid_Thread::~Hid_Thread()
 {
     stopListener();
-    listenerTask.waitForFinished();
     // A set queued just before the window closed is the user's last change:
     // let it reach the keyboard, but not wait for ever on one that stopped
     // answering. A task still running after that stops at its next step and
@@ -244,17 +243,18 @@ void Hid_Thread::launchSend(int length)
     Q_UNUSED(dropped);
 }
 
+// Waits even for a listener that has cleared the flag itself: it may still be
+// saying why it ended.
 void Hid_Thread::stopListener()
 {
-    if (listening.exchange(false))
-        listenerTask.waitForFinished();
+    listening.store(false);
+    listenerTask.waitForFinished();
 }
 
 void Hid_Thread::swichCurDevice(uint did)
 {
     currentDevice = int(did);
-    if (listening.exchange(false))
-        listenerTask.waitForFinished();
+    stopListener();
     listening.store(true);
     listenerTask = QtConcurrent::run(QThreadPool::globalInstance(), &Hid_Thread::eventListener,
                                      this, did);
