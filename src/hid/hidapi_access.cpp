@@ -1,6 +1,6 @@
 #include "hidapi_access.h"
 
-#include <hidapi/hidapi.h>
+#include <hidapi.h>
 
 #include <QtCore/QMutex>
 
