@@ -36,7 +36,10 @@ void Hid_Thread::enumerate(const QList<DevInfoEntry> &table)
         }
         hid_free_enumeration(list);
     }
-    devices = found;
+    {
+        std::lock_guard lock(recordsMu);
+        devices = found;
+    }
 
     // A new device check: a refused open may be said again. A keyboard that
     // was refused stays so until an open works.
@@ -48,21 +51,34 @@ void Hid_Thread::enumerate(const QList<DevInfoEntry> &table)
         setAccess(KeyboardAccess::Connected);
 }
 
+void Hid_Thread::eventListener(uint did)
+{
+    runListener(did);
+    // Its last touch of this object; stopListener reads it after the wait.
+    listenerEnded.store(true, std::memory_order_release);
+}
+
 // The listener keeps one handle for as long as it runs: reports that arrive
 // between a close and the next open would reach no queue. A read error is
 // the keyboard going away.
-void Hid_Thread::eventListener(uint did)
+void Hid_Thread::runListener(uint did)
 {
     const int index = int(did);
-    // The list is only replaced while no listener runs, so reading it here is safe.
-    if (index < 0 || index >= devices.size() || devices.at(index).path2.isEmpty()) {
+    // The list is only replaced while no listener runs; its paths may be
+    // written by a set's end on another thread.
+    QString path;
+    {
+        std::lock_guard lock(recordsMu);
+        if (index >= 0 && index < devices.size())
+            path = devices.at(index).path2;
+    }
+    if (path.isEmpty()) {
         listening.store(false);
         return;
     }
-    const QString path = devices.at(index).path2;
     const hidapi_access::Opened opened = hidapi_access::openPath(path);
     if (!opened.handle) {
-        devices[index].path2.clear();
+        forgetPath(index, true, path);
         if (opened.permissionDenied) {
             reportNotPermitted(path);
         } else {
@@ -74,19 +90,19 @@ void Hid_Thread::eventListener(uint did)
     }
     setAccess(KeyboardAccess::Connected);
     eventHandle = opened.handle;
-    readLightingReports(index);
+    readLightingReports(index, path);
     hid_close(eventHandle);
     eventHandle = nullptr;
 }
 
-void Hid_Thread::readLightingReports(int index)
+void Hid_Thread::readLightingReports(int index, const QString &path)
 {
     while (listening.load()) {
         uchar report[kLightingReportLength] = {};
         const int got = hid_read_timeout(eventHandle, report, sizeof report, kEventReadTimeoutMs);
         if (got < 0) {
             qDebug().noquote() << "Device removed";
-            devices[index].path2.clear();
+            forgetPath(index, true, path);
             setAccess(KeyboardAccess::Absent);
             listening.store(false);
             return;

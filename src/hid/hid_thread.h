@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 struct hid_device_;
@@ -164,14 +165,19 @@ private:
     bool finishExchange(ExchangeEnd end, int device, const QString &path);
     void setAccess(KeyboardAccess state);
     void reportNotPermitted(const QString &path);
+    // The listener and a set's end may both take a path out of use at once.
+    void forgetPath(int device, bool eventInterface, const QString &path);
     void prepareFeature(uchar code, uchar p2 = 0, uchar p3 = 0, uchar p4 = 0, uchar p5 = 0);
     void launchSend(int length);
     bool startSet(const char *failText);
     bool payloadGet(uchar code, uchar p3, uchar p4, uchar *dst, int length);
     void eventListener(uint did);
-    void readLightingReports(int index);
+    void runListener(uint did);
+    void readLightingReports(int index, const QString &path);
 
     std::atomic<int> access{int(KeyboardAccess::Absent)};
     std::atomic<bool> permissionReported{false};
+    std::atomic<bool> listenerEnded{true};
+    mutable std::mutex recordsMu;  // paths written off the GUI thread
     std::shared_ptr<SetTasks> setTasks;
 };

@@ -130,8 +130,7 @@ bool Hid_Thread::finishExchange(ExchangeEnd end, int device, const QString &path
 {
     if (end == ExchangeEnd::NotOpened || end == ExchangeEnd::NotPermitted) {
         qCDebug(lcHid) << "open failed" << path;
-        if (device >= 0 && device < devices.size() && devices[device].path1 == path)
-            devices[device].path1.clear();
+        forgetPath(device, false, path);
         if (end == ExchangeEnd::NotPermitted)
             reportNotPermitted(path);
         else
@@ -143,8 +142,19 @@ bool Hid_Thread::finishExchange(ExchangeEnd end, int device, const QString &path
     return end == ExchangeEnd::Done;
 }
 
+void Hid_Thread::forgetPath(int device, bool eventInterface, const QString &path)
+{
+    std::lock_guard lock(recordsMu);
+    if (device < 0 || device >= devices.size())
+        return;
+    QString &held = eventInterface ? devices[device].path2 : devices[device].path1;
+    if (held == path)
+        held.clear();
+}
+
 std::optional<Hid_Thread::SetJob> Hid_Thread::currentSetJob(int length) const
 {
+    std::lock_guard lock(recordsMu);
     const DeviceRecord *record = currentRecord();
     if (!record || record->path1.isEmpty())
         return std::nullopt;
@@ -181,14 +191,17 @@ bool Hid_Thread::sendExchange(int length)
 
 bool Hid_Thread::queryExchange(int length)
 {
+    std::unique_lock lock(recordsMu);
     const DeviceRecord *record = currentRecord();
     if (!record || record->path1.isEmpty()) {
+        lock.unlock();
         deviceFree.store(true);
         return false;
     }
     const int device = currentDevice;
     const QString path = record->path1;
     const int reportLength = int(record->reportLength);
+    lock.unlock();
     const hidapi_access::Opened opened = hidapi_access::openPath(path);
     if (!opened.handle)
         return finishExchange(opened.permissionDenied ? ExchangeEnd::NotPermitted : ExchangeEnd::NotOpened,
@@ -244,17 +257,20 @@ void Hid_Thread::launchSend(int length)
 }
 
 // Waits even for a listener that has cleared the flag itself: it may still be
-// saying why it ended.
+// saying why it ended. The future's wait happens inside Qt; reading the flag
+// the listener sets last makes the hand-over one the thread checker sees too.
 void Hid_Thread::stopListener()
 {
     listening.store(false);
     listenerTask.waitForFinished();
+    listenerEnded.load(std::memory_order_acquire);
 }
 
 void Hid_Thread::swichCurDevice(uint did)
 {
     currentDevice = int(did);
     stopListener();
+    listenerEnded.store(false);
     listening.store(true);
     listenerTask = QtConcurrent::run(QThreadPool::globalInstance(), &Hid_Thread::eventListener,
                                      this, did);

@@ -932,9 +932,9 @@ private slots:
     void listenerHandsOverEveryLightingReport()
     {
         QList<QList<int>> received;
-        QMutex lock;
+        std::mutex lock; // one the thread checker sees (Qt is not instrumented)
         hid->onLightingReport = [&](const QList<int> &values) {
-            QMutexLocker locker(&lock);
+            std::lock_guard locker(lock);
             received.append(values);
         };
         hid->swichCurDevice(0);
@@ -943,7 +943,7 @@ private slots:
         r5sim::changeLightingOnKeyboard({9, 8, 7, 6, 5, 4, 3});
         QTRY_COMPARE_WITH_TIMEOUT(r5sim::pendingEventReports(), 0, 3000);
         hid->stopListener();
-        QMutexLocker locker(&lock);
+        std::lock_guard locker(lock);
         QCOMPARE(received.size(), 2);
         QCOMPARE(received[0], QList<int>({1, 2, 3, 4, 5, 6, 7}));
         QCOMPARE(received[1], QList<int>({9, 8, 7, 6, 5, 4, 3}));
