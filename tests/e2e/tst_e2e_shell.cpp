@@ -91,6 +91,36 @@ private slots:
         if (next)
             QTRY_VERIFY(hovered(next));
     }
+
+    // The lower bar tells what the program knows of the keyboard, from the
+    // real device check against the virtual keyboard, and follows hot-plug.
+    void keyboardStatusFollowsTheKeyboard()
+    {
+        Widget window;
+        startProgram(window);
+        myQQuickView *view = window.view();
+        QQuickItem *text = findItem(view, QStringLiteral("keyboardStatusText"));
+        QVERIFY(text);
+        QCOMPARE(view->property("keyboardState").toString(), QStringLiteral("connected"));
+        QTRY_VERIFY(text->property("text").toString().contains(view->property("keyboardName").toString()));
+        QVERIFY(text->property("text").toString().contains(QStringLiteral("FIRMWARE")));
+
+        r5sim::unplug();
+        window.checkDevice();
+        QTRY_COMPARE(view->property("keyboardState").toString(), QStringLiteral("absent"));
+        QTRY_COMPARE(text->property("text").toString(), QStringLiteral("NO KEYBOARD CONNECTED"));
+
+        r5sim::replug();
+        r5sim::setOpenPermissionDenied(true);
+        window.checkDevice();
+        QTRY_COMPARE(view->property("keyboardState").toString(), QStringLiteral("notPermitted"));
+        QTRY_COMPARE(text->property("text").toString(), QStringLiteral("KEYBOARD FOUND BUT NOT PERMITTED"));
+
+        r5sim::setOpenPermissionDenied(false);
+        window.checkDevice();
+        QTRY_COMPARE(view->property("keyboardState").toString(), QStringLiteral("connected"));
+        QTRY_VERIFY(text->property("text").toString().contains(QStringLiteral("FIRMWARE")));
+    }
 };
 
 QTEST_MAIN(ShellEndToEndTest)
