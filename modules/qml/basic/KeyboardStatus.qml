@@ -33,7 +33,9 @@ Item {
         // The bridge is published only once the scene is built.
         target: typeof ui_View !== "undefined" ? ui_View : null
         ignoreUnknownSignals: true
-        function onKeyboardStateChanged() { keyboardStatus.refresh(); }
+        // The state changes in the middle of a device check, which holds the
+        // keyboard: ask for the firmware once the check is over.
+        function onKeyboardStateChanged() { Qt.callLater(keyboardStatus.refresh); }
     }
 
     // Filled accent: connected; a ring: absent (idle colour) or refused (accent).
