@@ -735,8 +735,8 @@ Item {
             var status = item("keyboardStatus");
             var text = item("keyboardStatusText");
             var detail = item("keyboardStatusDetail");
-            verify(status.visible);
-            compare(text.text, data.text);
+            tryVerify(function() { return status.visible; });
+            tryCompare(text, "text", data.text);
             compare(detail.text, data.detail);
             compare(detail.visible, data.detail !== "");
             // Within the bar, clear of ALL SAVE.
@@ -753,13 +753,13 @@ Item {
 
             // Unplugged, then back: the firmware is asked again.
             ui_View.keyboardState = "absent";
-            compare(text.text, "NO KEYBOARD CONNECTED");
+            tryCompare(text, "text", "NO KEYBOARD CONNECTED");
             compare(journal.entries, []);
             ui_View.keyboardState = "connected";
-            compare(text.text, "R5 Gaming Keyboard  ·  FIRMWARE 1.02");
+            tryCompare(text, "text", "R5 Gaming Keyboard  ·  FIRMWARE 1.02");
             compare(journal.entries, ["ui_80H_GetFWVersion()"]);
             ui_View.keyboardState = "notPermitted";
-            compare(text.text, "KEYBOARD FOUND BUT NOT PERMITTED");
+            tryCompare(text, "text", "KEYBOARD FOUND BUT NOT PERMITTED");
             verify(item("keyboardStatusDetail").visible);
         }
 
@@ -769,7 +769,7 @@ Item {
             strings[117] = "KEINE TASTATUR VERBUNDEN";
             item("Page_Globalsetting")._StringList = strings;
             ui_View.keyboardState = "absent";
-            compare(item("keyboardStatusText").text, "KEINE TASTATUR VERBUNDEN");
+            tryCompare(item("keyboardStatusText"), "text", "KEINE TASTATUR VERBUNDEN");
         }
 
         function imagesUnder(item, out) {
