@@ -6,6 +6,7 @@
 //   r5scene_viewer OUT.png [--skin N] [--page I] [--panel] [--menu P] [--busy]
 //                          [--gallery]   (the common controls over the page area)
 #include "fake_bridge.h"
+#include "lighting_preview.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QTimer>
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     FakeUiView view(&journal);
     FakeUiCtl ctl(&journal);
 
+    registerPreviewTypes();
     QQuickView window;
     window.setColor(Qt::transparent);
     window.engine()->rootContext()->setContextProperty("ui_View", &view);
