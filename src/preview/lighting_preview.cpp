@@ -10,8 +10,11 @@
 
 namespace {
 
-// The keys are drawn at most once per frame, however short the tick.
-constexpr int kFrameMs = 16;
+// Ticks shorter than this are drawn together. Each frame of the scene costs
+// about a millisecond of the processor however little changes, so a frame on
+// every display refresh (60 a second) would cost several per cent of a core;
+// 25 a second keeps the fastest effects fluid for a fraction of that.
+constexpr int kFrameMs = 40;
 
 // Labels as the key pages draw theirs: bold, 11 px, shrunk down to 7 px to
 // fit the cap less its margins.
@@ -37,7 +40,7 @@ preview::KeyPlace placeOf(const QVariantMap &key)
 
 } // namespace
 
-LightingPreview::LightingPreview(QQuickItem *parent) : QQuickPaintedItem(parent)
+LightingPreview::LightingPreview(QQuickItem *parent) : QQuickItem(parent)
 {
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
@@ -94,9 +97,19 @@ void LightingPreview::onTimer()
     schedule();
 }
 
+// Only strips with a key whose light changed are repainted.
 void LightingPreview::redraw()
 {
-    update();
+    const std::size_t count = m_engine.keys().size();
+    m_shown.resize(count, preview::KeyLight{{}, -1});
+    for (LabelBand *band : m_bands) {
+        const bool changed = std::any_of(band->keys().begin(), band->keys().end(),
+                                         [this](int j) { return m_engine.light(j) != m_shown[j]; });
+        if (changed)
+            band->update();
+    }
+    for (std::size_t j = 0; j < count; ++j)
+        m_shown[j] = m_engine.light(int(j));
     emit drawn();
 }
 
@@ -229,20 +242,16 @@ void LightingPreview::setFontFamily(const QString &family)
         return;
     m_fontFamily = family;
     layoutLabels();
-    update();
     emit fontFamilyChanged();
-}
-
-void LightingPreview::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    update();
 }
 
 // Each label's font, text and place are worked out once, not on every tick.
 void LightingPreview::layoutLabels()
 {
-    m_labels.assign(m_names.size(), Label{});
+    for (LabelBand *band : m_bands)
+        delete band;
+    m_bands.clear();
+    m_labels.assign(m_names.size(), KeyLabel{});
     const auto &places = m_engine.keys();
     for (qsizetype j = 0; j < m_names.size(); ++j) {
         const preview::KeyPlace &key = places[j];
@@ -256,29 +265,21 @@ void LightingPreview::layoutLabels()
         font.setPixelSize(pixels);
         while (pixels > kLabelMinPixels && QFontMetricsF(font).horizontalAdvance(m_names[j]) > box.width())
             font.setPixelSize(--pixels);
-        Label &label = m_labels[j];
+        KeyLabel &label = m_labels[j];
         label.font = font;
         label.text.setText(m_names[j]);
         label.text.setTextFormat(Qt::PlainText);
         label.text.setPerformanceHint(QStaticText::AggressiveCaching);
         label.text.prepare(QTransform(), font);
         const QSizeF size = label.text.size();
-        label.topLeft = box.center() - QPointF(size.width() / 2, size.height() / 2);
+        label.origin = box.center() - QPointF(size.width() / 2, size.height() / 2);
+        const QFontMetricsF metrics(font);
+        label.rect = metrics.tightBoundingRect(m_names[j]).translated(label.origin.x(),
+                                                                     label.origin.y() + metrics.ascent());
     }
-}
-
-void LightingPreview::paint(QPainter *painter)
-{
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    for (std::size_t j = 0; j < m_labels.size(); ++j) {
-        const preview::KeyLight &light = m_engine.light(int(j));
-        const Label &label = m_labels[j];
-        if (light.opacity <= 0 || label.text.text().isEmpty())
-            continue;
-        painter->setFont(label.font);
-        painter->setPen(QColor(light.colour.r, light.colour.g, light.colour.b, light.opacity));
-        painter->drawStaticText(label.topLeft, label.text);
-    }
+    for (std::vector<int> &keys : bandsOf(m_labels))
+        m_bands.push_back(new LabelBand(this, m_labels, std::move(keys), m_engine));
+    m_shown.clear();
 }
 
 void registerPreviewTypes()

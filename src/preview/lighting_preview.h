@@ -1,20 +1,20 @@
 // The colour page's live lighting preview as a scene item: it runs the
 // preview engine in time and draws every key's label in the key's preview
-// colour, all in one item, so a tick costs one repaint however many keys
-// change.
+// colour. The labels are drawn in a few strips (one per row of labels), not
+// as one text item per key: a frame repaints the strips whose keys changed,
+// at most once per frame and never more often than the eye needs.
 #pragma once
 
+#include "label_band.h"
 #include "preview_engine.h"
 
 #include <QtCore/QTimer>
-#include <QtGui/QFont>
-#include <QtGui/QStaticText>
-#include <QtQuick/QQuickPaintedItem>
+#include <QtQuick/QQuickItem>
 
 #include <functional>
 #include <vector>
 
-class LightingPreview : public QQuickPaintedItem
+class LightingPreview : public QQuickItem
 {
     Q_OBJECT
     // The drawn keys, as the keyboard picture lists them: keyX, keyY,
@@ -55,8 +55,6 @@ public:
     void setRandom(preview::Engine::Random random);
     const preview::Engine &engine() const { return m_engine; }
 
-    void paint(QPainter *painter) override;
-
     QVariantList keys() const { return m_keys; }
     void setKeys(const QVariantList &keys);
     QVariantList palette() const { return m_palette; }
@@ -94,17 +92,7 @@ signals:
     // What the keys show has changed (at most once per tick of the timer).
     void drawn();
 
-protected:
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-
 private:
-    struct Label
-    {
-        QStaticText text;
-        QFont font;
-        QPointF topLeft;
-    };
-
     qint64 now() const { return m_clock(); }
     void changeSettings(const std::function<void(preview::Settings &)> &change);
     void onTimer();
@@ -122,7 +110,10 @@ private:
     QStringList m_names;
     std::vector<int> m_keyTypes;
     QString m_fontFamily;
-    std::vector<Label> m_labels;
+    std::vector<KeyLabel> m_labels;
+    std::vector<LabelBand *> m_bands;
+    // What each key showed when its strip was last repainted.
+    std::vector<preview::KeyLight> m_shown;
 };
 
 // Makes the preview item known to the scene as R5.Preview 1.0 LightingPreview.

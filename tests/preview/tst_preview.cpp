@@ -1,11 +1,12 @@
 // The lighting preview: tick intervals and catch-up with a made-up clock,
 // brightness, the rainbow, rows, every animation's tick rule, key presses,
 // pictures, and the scene item that runs the engine and draws the labels.
+#include "label_band.h"
 #include "lighting_preview.h"
 #include "preview_engine.h"
 
 #include <QtGui/QImage>
-#include <QtGui/QPainter>
+#include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
 using namespace preview;
@@ -89,6 +90,8 @@ class tst_Preview : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
     // --- Time ------------------------------------------------------------
     void tickIntervalFollowsEffectAndSpeed_data();
     void tickIntervalFollowsEffectAndSpeed();
@@ -137,6 +140,7 @@ private slots:
     // --- The scene item ----------------------------------------------------
     void itemRunsOnlyWhileShownAndMoving();
     void itemTakesTheSceneLists();
+    void labelsAreDrawnInStripsOfOneLine();
     void itemDrawsEachLabelInItsKeysColour();
 };
 
@@ -793,45 +797,71 @@ void tst_Preview::itemTakesTheSceneLists()
     QCOMPARE(item.effectIndex(), 0x34);
 }
 
+void tst_Preview::labelsAreDrawnInStripsOfOneLine()
+{
+    // Rows of labels 10 px high, 31 px apart, a label between the second
+    // and third rows (a key two rows high), and a key without a label.
+    const auto label = [](qreal x, qreal y) {
+        KeyLabel l;
+        l.text.setText(QStringLiteral("K"));
+        l.rect = QRectF(x, y, 20, 10);
+        return l;
+    };
+    std::vector<KeyLabel> labels{label(0, 62), label(0, 0), label(31, 1), label(0, 31),
+                                 label(62, 46), label(31, 30), KeyLabel{}, label(31, 63)};
+    const auto bands = bandsOf(labels);
+    QCOMPARE(bands.size(), std::size_t(4));
+    QCOMPARE(bands[0], (std::vector<int>{1, 2}));
+    QCOMPARE(bands[1], (std::vector<int>{5, 3}));
+    QCOMPARE(bands[2], (std::vector<int>{4}));
+    QCOMPARE(bands[3], (std::vector<int>{0, 7}));
+}
+
+// The brightest pixel of a part of a picture.
+static QRgb brightest(const QImage &image, int x0, int x1)
+{
+    QRgb best = qRgb(0, 0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) + qGreen(p) + qBlue(p) > qRed(best) + qGreen(best) + qBlue(best))
+                best = p;
+        }
+    }
+    return best;
+}
+
 void tst_Preview::itemDrawsEachLabelInItsKeysColour()
 {
-    LightingPreview item;
-    item.setSize({120, 40});
-    item.setKeys({keyMap(0, 0, 0, 0x04, "W"), keyMap(60, 0, 1, 0x05, "W")});
+    QQuickWindow window;
+    window.setColor(Qt::black);
+    window.resize(120, 40);
+    auto *item = new LightingPreview(window.contentItem());
+    item->setSize({120, 40});
+    item->setKeys({keyMap(0, 0, 0, 0x04, "W"), keyMap(60, 0, 1, 0x05, "W")});
     QVariantList picture(512, 0);
-    picture[1] = 255;            // position 0: red
-    picture[4 + 3] = 255;        // position 1: blue
-    item.setPictures(QVariantList{QVariant(picture)});
-    item.play(0x33);
+    picture[1] = 255;      // position 0: red
+    picture[4 + 3] = 255;  // position 1: blue
+    item->setPictures(QVariantList{QVariant(picture)});
+    item->play(0x33);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QImage image(120, 40, QImage::Format_ARGB32);
-    const auto strongest = [&image](int x0, int x1) {
-        QRgb best = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = x0; x < x1; ++x) {
-                if (qAlpha(image.pixel(x, y)) > qAlpha(best))
-                    best = image.pixel(x, y);
-            }
-        }
-        return best;
-    };
-    const auto render = [&] {
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        item.paint(&painter);
-    };
-    render();
-    QCOMPARE(strongest(0, 29), qRgba(255, 0, 0, 255));
-    QCOMPARE(strongest(60, 89), qRgba(0, 0, 255, 255));
-    QCOMPARE(strongest(29, 60), QRgb(0));  // nothing between the keys
-    QCOMPARE(strongest(89, 120), QRgb(0));
+    QImage shot = window.grabWindow();
+    QCOMPARE(brightest(shot, 0, 29), qRgb(255, 0, 0));
+    QCOMPARE(brightest(shot, 60, 89), qRgb(0, 0, 255));
+    QCOMPARE(brightest(shot, 29, 60), qRgb(0, 0, 0));  // nothing between the keys
+    QCOMPARE(brightest(shot, 89, 120), qRgb(0, 0, 0));
 
-    item.setBrightnessLV(1);
-    render();
-    QCOMPARE(qAlpha(strongest(0, 29)), 75);
-    item.play(-1);
-    render();
-    QCOMPARE(strongest(0, 120), QRgb(0));
+    item->setBrightnessLV(1);
+    shot = window.grabWindow();
+    QCOMPARE(brightest(shot, 0, 29), qRgb(75, 0, 0));
+    item->play(-1);
+    shot = window.grabWindow();
+    QCOMPARE(brightest(shot, 0, 120), qRgb(0, 0, 0));
+    item->play(0x33);
+    shot = window.grabWindow();
+    QCOMPARE(brightest(shot, 60, 89), qRgb(0, 0, 75));
 }
 
 QTEST_MAIN(tst_Preview)
