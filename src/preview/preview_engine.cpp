@@ -305,8 +305,10 @@ void Engine::drawWhole()
         for (std::size_t j = 0; j < m_keys.size(); ++j) {
             const int m = m_keys[j].matrix;
             const std::size_t at = m >= 0 && m < kMatrixPositions ? std::size_t(kPictureValues * m) : picture.size();
-            // Each position holds its mode, then red, green and blue.
-            m_lights[j] = {{value(at + 1), value(at + 2), value(at + 3)}, a};
+            // Each position holds its mode, then red, green and blue; a key
+            // that was never painted (mode 0) stays unlit.
+            const bool painted = value(at) != 0;
+            m_lights[j] = {{value(at + 1), value(at + 2), value(at + 3)}, painted ? a : 0};
         }
         break;
     }
@@ -357,7 +359,8 @@ void Engine::startRainbow()
 
 bool Engine::isMoving() const
 {
-    if (m_keys.empty())
+    // Nothing shows at brightness 0 once the lit keys have faded.
+    if (m_keys.empty() || (brightnessOpacity() == 0 && !anyLit()))
         return false;
     switch (m_animation) {
     case Animation::Static: return m_settings.isLoop();
@@ -425,7 +428,7 @@ void Engine::tick()
         break;
     case Animation::Raindrops:
         fadeAll(roundedShare(a, 60));
-        lightKey(m_random(int(m_keys.size())), a);
+        lightKey(std::clamp(m_random(int(m_keys.size())), 0, int(m_keys.size()) - 1), a);
         advanceLoop();
         break;
     case Animation::Ripples:

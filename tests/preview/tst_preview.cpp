@@ -245,6 +245,17 @@ void tst_Preview::nothingTicksWhenNothingMoves()
     QVERIFY(!engine.isMoving());
     engine.play(6, 0);
     QVERIFY(engine.isMoving());
+
+    // At brightness 0 nothing shows, so nothing runs; it moves again when lit.
+    Settings dark = settingsWith(kLoop, 0, 1);
+    engine.setSettings(dark);
+    for (int effect : {0, 1, 2, 6, 8}) {
+        engine.play(effect, 0);
+        QVERIFY2(!engine.isMoving(), qPrintable(QString::number(effect)));
+    }
+    dark.brightness = 1;
+    engine.setSettings(dark);
+    QVERIFY(engine.isMoving());
 }
 
 void tst_Preview::aPressAfterStillnessCountsTimeFromThePress()
@@ -585,6 +596,11 @@ void tst_Preview::raindropsPickAmongAllDrawnKeys()
     QCOMPARE(engine.lightAtMatrix(0), (KeyLight{s.palette[1], 255}));
     QCOMPARE(engine.lightAtMatrix(2).opacity, 255 - 4);  // round(255 / 60)
 
+    // A random source that strays out of bounds still lights a drawn key.
+    pick = 99;
+    runTicks(engine, now, 1);
+    QCOMPARE(engine.lightAtMatrix(2).opacity, 255);
+
     // One key alone still rains.
     Engine single([](int) { return 0; });
     single.setKeys({key(0, 0, 7, 0x04)});
@@ -656,17 +672,20 @@ void tst_Preview::pictureKeysShowTheirOwnColour()
     picture[15] = 1;
     picture[16] = 2;
     picture[17] = 3;
+    picture[4] = 0;  // position 1 unpainted, with a colour left behind
+    picture[5] = 90;
     s.pictures[2] = picture;
-    s.pictures[0] = {0x10, 9, 9};  // a short list: what is missing is black
-    Engine engine = engineWith({key(0, 0, 5, 0x04), key(31, 0, 0, 0x05)}, s);
+    s.pictures[0] = {0x17, 9, 9};  // a short list: what is missing is black
+    Engine engine = engineWith({key(0, 0, 5, 0x04), key(31, 0, 0, 0x05), key(62, 0, 1, 0x06)}, s);
     engine.play(0x35, 0);
     QCOMPARE(engine.lightAtMatrix(5), (KeyLight{{200, 100, 50}, 195}));
-    QCOMPARE(engine.lightAtMatrix(0), (KeyLight{{0, 0, 0}, 195}));
+    QCOMPARE(engine.lightAtMatrix(0).opacity, 0);
+    QCOMPARE(engine.lightAtMatrix(1).opacity, 0);
     engine.play(0x33, 0);
     QCOMPARE(engine.lightAtMatrix(0), (KeyLight{{9, 9, 0}, 195}));
-    QCOMPARE(engine.lightAtMatrix(5), (KeyLight{{0, 0, 0}, 195}));
+    QCOMPARE(engine.lightAtMatrix(5).opacity, 0);
     // Out-of-range values are clamped.
-    s.pictures[0] = {0, 300, -4, 128};
+    s.pictures[0] = {0x10, 300, -4, 128};
     engine.setSettings(s);
     QCOMPARE(engine.lightAtMatrix(0).colour, (Rgb{255, 0, 128}));
 }
@@ -707,6 +726,8 @@ void tst_Preview::placeholdersAndUnknownCodesAreNeverLit()
 void tst_Preview::newBrightnessShowsAtOnceOnWholeDrawings()
 {
     Settings s = settingsWith(kRed, 7);
+    s.pictures[1].assign(512, 0);
+    s.pictures[1][4 * 22] = 0x10;  // position 22 painted black
     Engine engine = engineWith(threeRows(), s);
     for (int effect : {0, 4, 6, 0x34}) {
         s.brightness = 7;
@@ -840,8 +861,10 @@ void tst_Preview::itemDrawsEachLabelInItsKeysColour()
     item->setSize({120, 40});
     item->setKeys({keyMap(0, 0, 0, 0x04, "W"), keyMap(60, 0, 1, 0x05, "W")});
     QVariantList picture(512, 0);
-    picture[1] = 255;      // position 0: red
-    picture[4 + 3] = 255;  // position 1: blue
+    picture[0] = 0x10;  // position 0: red
+    picture[1] = 255;
+    picture[4] = 0x10;  // position 1: blue
+    picture[7] = 255;
     item->setPictures(QVariantList{QVariant(picture)});
     item->play(0x33);
     window.show();
