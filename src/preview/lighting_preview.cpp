@@ -236,6 +236,16 @@ void LightingPreview::setActive(bool active)
     emit activeChanged();
 }
 
+void LightingPreview::setLegendColor(const QColor &color)
+{
+    if (color == m_look.legend)
+        return;
+    m_look.legend = color;
+    for (LabelBand *band : m_bands)
+        band->update();
+    emit legendColorChanged();
+}
+
 void LightingPreview::setFontFamily(const QString &family)
 {
     if (family == m_fontFamily)
@@ -257,7 +267,7 @@ void LightingPreview::layoutLabels()
         const preview::KeyPlace &key = places[j];
         const QRectF box(key.x + kLabelMargin, key.y + kLabelMargin, key.width - 2 * kLabelMargin,
                          key.height - kLabelMargin - kLabelBottomMargin);
-        if (m_keyTypes[j] <= 0 || m_names[j].isEmpty() || box.width() <= 0)
+        if (m_keyTypes[j] <= 0 || box.width() <= 0 || box.height() <= 0)
             continue;
         QFont font(m_fontFamily);
         font.setBold(true);
@@ -266,6 +276,7 @@ void LightingPreview::layoutLabels()
         while (pixels > kLabelMinPixels && QFontMetricsF(font).horizontalAdvance(m_names[j]) > box.width())
             font.setPixelSize(--pixels);
         KeyLabel &label = m_labels[j];
+        label.face = box;
         label.font = font;
         label.text.setText(m_names[j]);
         label.text.setTextFormat(Qt::PlainText);
@@ -274,11 +285,11 @@ void LightingPreview::layoutLabels()
         const QSizeF size = label.text.size();
         label.origin = box.center() - QPointF(size.width() / 2, size.height() / 2);
         const QFontMetricsF metrics(font);
-        label.rect = metrics.tightBoundingRect(m_names[j]).translated(label.origin.x(),
-                                                                     label.origin.y() + metrics.ascent());
+        label.ink = metrics.tightBoundingRect(m_names[j]).translated(label.origin.x(),
+                                                                    label.origin.y() + metrics.ascent());
     }
     for (std::vector<int> &keys : bandsOf(m_labels))
-        m_bands.push_back(new LabelBand(this, m_labels, std::move(keys), m_engine));
+        m_bands.push_back(new LabelBand(this, m_labels, std::move(keys), m_engine, m_look));
     m_shown.clear();
 }
 

@@ -1,8 +1,8 @@
 // The colour page's live lighting preview as a scene item: it runs the
-// preview engine in time and draws every key's label in the key's preview
-// colour. The labels are drawn in a few strips (one per row of labels), not
-// as one text item per key: a frame repaints the strips whose keys changed,
-// at most once per frame and never more often than the eye needs.
+// preview engine in time and draws every key's label in the key's light.
+// The labels are drawn in a few strips (one per row of keys), not as text
+// items per key: a frame repaints only the strips whose keys changed, and at
+// most 25 times a second.
 #pragma once
 
 #include "label_band.h"
@@ -34,6 +34,8 @@ class LightingPreview : public QQuickItem
     // False while the page is hidden: nothing runs.
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily NOTIFY fontFamilyChanged)
+    // The colour of a key's printed legend, shown faintly while the key is dark.
+    Q_PROPERTY(QColor legendColor READ legendColor WRITE setLegendColor NOTIFY legendColorChanged)
     Q_PROPERTY(int effectIndex READ effectIndex NOTIFY effectIndexChanged)
     Q_PROPERTY(int loopIndex READ loopIndex NOTIFY drawn)
     // Whether the preview is moving (its timer runs).
@@ -72,6 +74,8 @@ public:
     bool isActive() const { return m_active; }
     void setActive(bool active);
     QString fontFamily() const { return m_fontFamily; }
+    QColor legendColor() const { return m_look.legend; }
+    void setLegendColor(const QColor &color);
     void setFontFamily(const QString &family);
     int effectIndex() const { return m_engine.effectIndex(); }
     int loopIndex() const { return m_engine.loopIndex(); }
@@ -87,6 +91,7 @@ signals:
     void picturesChanged();
     void activeChanged();
     void fontFamilyChanged();
+    void legendColorChanged();
     void effectIndexChanged();
     void runningChanged();
     // What the keys show has changed (at most once per tick of the timer).
@@ -111,6 +116,7 @@ private:
     std::vector<int> m_keyTypes;
     QString m_fontFamily;
     std::vector<KeyLabel> m_labels;
+    LabelLook m_look{Qt::white};
     std::vector<LabelBand *> m_bands;
     // What each key showed when its strip was last repainted.
     std::vector<preview::KeyLight> m_shown;

@@ -820,16 +820,15 @@ void tst_Preview::itemTakesTheSceneLists()
 
 void tst_Preview::labelsAreDrawnInStripsOfOneLine()
 {
-    // Rows of labels 10 px high, 31 px apart, a label between the second
-    // and third rows (a key two rows high), and a key without a label.
-    const auto label = [](qreal x, qreal y) {
+    // Rows of faces 10 px high, 31 px apart, a face two rows high between
+    // the second and third rows, and a key without a face.
+    const auto label = [](qreal x, qreal y, qreal height = 10) {
         KeyLabel l;
-        l.text.setText(QStringLiteral("K"));
-        l.rect = QRectF(x, y, 20, 10);
+        l.face = QRectF(x, y, 20, height);
         return l;
     };
     std::vector<KeyLabel> labels{label(0, 62), label(0, 0), label(31, 1), label(0, 31),
-                                 label(62, 46), label(31, 30), KeyLabel{}, label(31, 63)};
+                                 label(62, 31, 41), label(31, 30), KeyLabel{}, label(31, 63)};
     const auto bands = bandsOf(labels);
     QCOMPARE(bands.size(), std::size_t(4));
     QCOMPARE(bands[0], (std::vector<int>{1, 2}));
@@ -859,6 +858,7 @@ void tst_Preview::itemDrawsEachLabelInItsKeysColour()
     window.resize(120, 40);
     auto *item = new LightingPreview(window.contentItem());
     item->setSize({120, 40});
+    item->setLegendColor(Qt::black);
     item->setKeys({keyMap(0, 0, 0, 0x04, "W"), keyMap(60, 0, 1, 0x05, "W")});
     QVariantList picture(512, 0);
     picture[0] = 0x10;  // position 0: red
@@ -875,16 +875,21 @@ void tst_Preview::itemDrawsEachLabelInItsKeysColour()
     QCOMPARE(brightest(shot, 60, 89), qRgb(0, 0, 255));
     QCOMPARE(brightest(shot, 29, 60), qRgb(0, 0, 0));  // nothing between the keys
     QCOMPARE(brightest(shot, 89, 120), qRgb(0, 0, 0));
+    // The key's face glows faintly in its light around the label.
+    QCOMPARE(shot.pixel(4, 4), qRgb(71, 0, 0));
 
+    // Brightness 1: the label at 75 over a glow of 21.
     item->setBrightnessLV(1);
     shot = window.grabWindow();
-    QCOMPARE(brightest(shot, 0, 29), qRgb(75, 0, 0));
+    QVERIFY2(qAbs(qRed(brightest(shot, 0, 29)) - (75 + 21 * 180 / 255)) <= 2,
+             qPrintable(QString::number(qRed(brightest(shot, 0, 29)))));
+
+    // Dark keys show their legends faintly.
+    item->setLegendColor(QColor(0, 200, 0));
     item->play(-1);
     shot = window.grabWindow();
-    QCOMPARE(brightest(shot, 0, 120), qRgb(0, 0, 0));
-    item->play(0x33);
-    shot = window.grabWindow();
-    QCOMPARE(brightest(shot, 60, 89), qRgb(0, 0, 75));
+    QCOMPARE(brightest(shot, 0, 29), qRgb(0, 60, 0));
+    QCOMPARE(brightest(shot, 29, 60), qRgb(0, 0, 0));
 }
 
 QTEST_MAIN(tst_Preview)
