@@ -1,6 +1,7 @@
 #include "ui_controler.h"
 
 #include "hid_thread.h"
+#include "lighting_preview.h"
 #include "myqquickview.h"
 
 #include <QtCore/QSettings>
@@ -26,6 +27,7 @@ void Ui_Controler::setupUi(QWidget *window, Hid_Thread *hid)
     view->setAttribute(Qt::WA_AlwaysStackOnTop);
     view->setClearColor(Qt::transparent);
     view->setResizeMode(QQuickWidget::SizeViewToRootObject);
+    registerPreviewTypes();
     view->setSource(QUrl(QStringLiteral("qrc:/modules/qml/main.qml")));
     // Only now: nothing in the scene may call the program while it is built.
     view->rootContext()->setContextProperty(QStringLiteral("ui_View"), view);

@@ -100,6 +100,16 @@ inline void click(myQQuickView *view, QQuickItem *item, Qt::MouseButton button =
     QTest::mouseClick(view, button, Qt::NoModifier, centre.toPoint());
 }
 
+// Shows a page through its button of the function menu (0 keys, 1 macros,
+// 2 colour, 3 back-lighting) and waits until it has slid in.
+inline bool showPage(myQQuickView *view, int button, const QString &pageName)
+{
+    click(view, findItem(view, QStringLiteral("fnButton%1").arg(button)));
+    QQuickItem *host = findItem(view, "pageHost");
+    QQuickItem *page = findItem(view, pageName);
+    return QTest::qWaitFor([&] { return page->isVisible() && qAbs(host->x()) < 0.5; }, 10000);
+}
+
 // Fails the current test when the virtual keyboard saw a protocol violation.
 inline void verifyNoViolations()
 {

@@ -18,14 +18,6 @@ QQuickItem *within(QQuickItem *parent, const QString &name)
     return found;
 }
 
-bool showPage(myQQuickView *view, int button, const QString &pageName)
-{
-    click(view, findItem(view, QStringLiteral("fnButton%1").arg(button)));
-    QQuickItem *host = findItem(view, "pageHost");
-    QQuickItem *page = findItem(view, pageName);
-    return QTest::qWaitFor([&] { return page->isVisible() && qAbs(host->x()) < 0.5; }, 10000);
-}
-
 bool viewTakesInput(myQQuickView *view)
 {
     return QTest::qWaitFor([&] { return view->isEnabled(); }, 5000);

@@ -86,6 +86,12 @@ SceneGlobals {
 
         function key(matrix) { return page.model.keyAt(matrix); }
 
+        // What the preview shows on a key: red, green, blue, opacity.
+        function lightOf(matrix) {
+            var l = key(matrix).light();
+            return [l.red, l.green, l.blue, l.opacity];
+        }
+
         // Drags the painting rectangle from one key's centre to another's.
         function paintFromTo(k0, k1) {
             var area = item("paintArea");
@@ -181,9 +187,9 @@ SceneGlobals {
             compare(page.selectedSlot, 3);
             paintFromTo(key(0), key(0));
             compare(page.pictures[0].slice(0, 4), [0x10, 0, 0, 255]);
-            // The drawing shows the painted key in its colour, the others dark.
-            compare([key(0).red, key(0).green, key(0).blue, key(0).alpha], [0, 0, 255, 255]);
-            compare([key(4).red, key(4).green, key(4).blue], [0, 0, 0]);
+            // The drawing shows the painted key in its colour; unpainted keys stay unlit.
+            compare(lightOf(0), [0, 0, 255, 255]);
+            compare(lightOf(4)[3], 0);
         }
 
         function test_paintingADraggedUpRectangleCoversTheKeysBetween() {
@@ -428,17 +434,72 @@ SceneGlobals {
             mainIten.globalSetting_stringList = strings;
         }
 
-        function test_playEffectFollowsTheEffectInStillColours() {
+        function test_previewShowsTheEffectInThePagesColourAndBrightness() {
             start();
             selectEffect(0);
             page.selectSlot(1);
             page.playEffect(true);
             compare(page.previewPlaying, true);
-            compare([key(0).red, key(0).green, key(0).blue, key(0).alpha], [0, 255, 0, 255]);
+            compare(lightOf(0), [0, 255, 0, 255]);
             mouseClick(item("colorBrightnessSlider"), 1, 10);
-            compare(key(4).alpha, 75);
+            compare(lightOf(4)[3], 75);
             page.chooseModeRow(-1);
-            compare(key(4).alpha, 0);
+            compare(page.preview.effectIndex, -1);
+            compare(lightOf(4)[3], 0);
+        }
+
+        function test_previewTakesThePagesValues() {
+            start();
+            selectEffect(6);
+            mouseClick(item("colorSpeedSlider"), 7 * 20 - 1, 10);
+            mouseClick(item("wheelLeft"));
+            page.selectSlot(Lighting.LOOP);
+            var preview = page.preview;
+            compare(preview.effectIndex, 6);
+            compare(preview.speedLV, 1);
+            compare(preview.directLV, Lighting.WHEEL_LEFT);
+            compare(preview.colorIndex, Lighting.LOOP);
+            compare(preview.brightnessLV, 7);
+            compare(preview.palette, page.palette);
+            compare(preview.keys.length, 4);
+        }
+
+        function test_previewRunsOnlyWhileThePageShows() {
+            start();
+            selectEffect(6);
+            page.playEffect(true);
+            compare(page.preview.running, true);
+            // The rainbow moves on by itself.
+            var first = lightOf(0);
+            tryVerify(function() { return String(lightOf(0)) !== String(first); });
+            page.playEffect(false);
+            compare(page.preview.running, false);
+            // A static colour does not move; with LOOP it steps.
+            selectEffect(0);
+            page.selectSlot(Lighting.LOOP);
+            page.playEffect(true);
+            compare(page.preview.running, true);
+            page.selectSlot(1);
+            compare(page.preview.running, false);
+        }
+
+        function test_pressToLightLightsThePressedKey() {
+            start();
+            selectEffect(3);
+            page.selectSlot(2);
+            page.playEffect(true);
+            compare(lightOf(4)[3], 0);
+            page.detectKeyboard(false, 4);
+            compare(lightOf(4)[3], 0);
+            page.detectKeyboard(true, 4);
+            compare(lightOf(4), [255, 255, 0, 255]);
+            compare(lightOf(5)[3], 0);
+            // X sends no key code and has no matrix position: nothing lights.
+            page.detectKeyboard(true, 0);
+            compare(lightOf(0)[3], 0);
+            compare(page.preview.lightAt(130).opacity, 0);
+            // It fades by itself.
+            tryVerify(function() { return lightOf(4)[3] === 0; }, 10000);
         }
     }
 

@@ -282,18 +282,6 @@ TestCase {
         verify(!Lighting.intersects(r, { x: 51, y: 0, width: 10, height: 10 }));
     }
 
-    function test_keyCentresSortedWithKeyNumbers() {
-        var keys = [{ keyX: 40, keyY: 0, keyWidth: 29, keyHeight: 29 },
-                    { keyX: 0, keyY: 31, keyWidth: 60, keyHeight: 29 },
-                    { keyX: 10, keyY: 0, keyWidth: 29, keyHeight: 60 }];
-        compare(Lighting.keysPos(keys, false), [24 * 256 + 2, 30 * 256 + 1, 54 * 256 + 0]);
-        compare(Lighting.keysPos(keys, true), [14 * 256 + 0, 30 * 256 + 2, 45 * 256 + 1]);
-    }
-
-    function test_previewAlpha() {
-        compare([0, 1, 2, 3, 4, 5, 6, 7].map(Lighting.previewAlpha), [0, 75, 105, 135, 165, 195, 225, 255]);
-    }
-
     function test_listLabelsAreTheirStrings() {
         compare(Lighting.modeStrings, [6, 7]);
         compare(Lighting.pictureStrings(), [8, 9, 10, 11, 12]);

@@ -3,6 +3,7 @@
 // URLs the scene opens, and `skinsPresent`: whether the generated skins are
 // under the working directory (ctest runs the tests beside them when built).
 #include "fake_bridge.h"
+#include "lighting_preview.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -30,6 +31,7 @@ class Setup : public QObject
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        registerPreviewTypes();
         auto *journal = new Journal(engine);
         auto *view = new FakeUiView(journal, engine);
         auto *ctl = new FakeUiCtl(journal, engine);

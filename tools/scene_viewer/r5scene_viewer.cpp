@@ -7,6 +7,7 @@
 //                          [--gallery]   (the common controls over the page area)
 //                          [--keyboard connected|absent|notPermitted]
 #include "fake_bridge.h"
+#include "lighting_preview.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QTimer>
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     view.keyboardState = parser.value("keyboard");
     view.answer(QStringLiteral("ui_80H_GetFWVersion"), QStringLiteral("1.02"));
 
+    registerPreviewTypes();
     QQuickView window;
     window.setColor(Qt::transparent);
     window.engine()->rootContext()->setContextProperty("ui_View", &view);

@@ -1,8 +1,8 @@
 import QtQuick
 import "../js/shell.js" as Shell
 
-// One key of the lighting drawing: its cap, its label lit in the key's light
-// colour, and its frame while the painting rectangle touches it.
+// One key of the lighting drawing: its cap, and its frame while the painting
+// rectangle touches it. The label, lit or dark, is the preview's to draw.
 Item {
     id: key
 
@@ -16,19 +16,7 @@ Item {
     required property int keyWidth
     required property int keyHeight
 
-    // The light on the key: colour and opacity (0 … 255), set by the drawing.
-    property int red: 0
-    property int green: 0
-    property int blue: 0
-    property int alpha: 0
     property bool isSelect: false
-
-    function setLight(r, g, b, a) {
-        red = r;
-        green = g;
-        blue = b;
-        alpha = a;
-    }
 
     function picture(frame) {
         return Shell.picture(skin_No, "model_kb", "k" + keyType + "-" + (frame ? 1 : 0) + ".png");
@@ -44,54 +32,6 @@ Item {
         anchors.fill: parent
         visible: key.keyType > 0
         source: key.keyType > 0 ? key.picture(false) : ""
-    }
-
-    // The light under the cap's label, so that dark colours still show.
-    Rectangle {
-        objectName: "glow"
-        anchors.fill: parent
-        anchors.margins: 3
-        anchors.bottomMargin: 5
-        radius: 3
-        visible: key.keyType > 0
-        color: Qt.rgba(key.red / 255, key.green / 255, key.blue / 255, 1)
-        opacity: key.alpha / 255 * 0.28
-    }
-
-    // The printed legend, seen faintly when the key is not lit.
-    Text {
-        anchors.fill: parent
-        anchors.margins: 3
-        anchors.bottomMargin: 5
-        visible: key.keyType > 0
-        text: key.name
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 7
-        font.family: globalSetting_fontFamily
-        font.pixelSize: 11
-        font.bold: true
-        color: globalSetting_color_enable
-        opacity: 0.3 * (1 - key.alpha / 255)
-    }
-
-    Text {
-        objectName: "label"
-        anchors.fill: parent
-        anchors.margins: 3
-        anchors.bottomMargin: 5
-        visible: key.keyType > 0
-        text: key.name
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 7
-        font.family: globalSetting_fontFamily
-        font.pixelSize: 11
-        font.bold: true
-        color: Qt.rgba(key.red / 255, key.green / 255, key.blue / 255, 1)
-        opacity: key.alpha / 255
     }
 
     Image {

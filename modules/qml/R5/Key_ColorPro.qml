@@ -1,17 +1,16 @@
 import QtQuick
 
-// A key of the lighting drawing as the preview drives it: it takes its
-// colour from a list of three values per matrix position (red, green, blue
-// of position m at 3m, 3m + 1, 3m + 2) and the opacity handed with it.
+// A key of the lighting drawing under the live preview. Its light is the
+// preview's: the preview draws the labels of a whole row at once, so a tick
+// does no work in the key items.
 Key_Color {
     id: keyPro
 
-    function pictureChged(colours, a) {
-        var m = keyPro.matrix;
-        if (m < 0 || !colours || 3 * m + 2 >= colours.length) {
-            setLight(0, 0, 0, 0);
-            return;
-        }
-        setLight(colours[3 * m], colours[3 * m + 1], colours[3 * m + 2], a);
+    // The preview that lights the key; given by the drawing.
+    property var preview: null
+
+    // The key's light now: { red, green, blue, opacity }, each 0 … 255.
+    function light() {
+        return preview ? preview.lightAt(keyPro.matrix) : { red: 0, green: 0, blue: 0, opacity: 0 };
     }
 }

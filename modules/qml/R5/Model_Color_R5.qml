@@ -2,19 +2,21 @@ import QtQuick
 import "../js/keydefine.js" as KeyDefine
 import "../js/lighting.js" as Lighting
 
-// The keyboard drawing of the colour page: one lit key per drawn key of the
+// The keyboard drawing of the colour page: one key per drawn key of the
 // hardware definition (a model and a delegate), the key of every matrix
-// position, the sorted key centres the preview walks, and the painting
-// rectangle the user drags over the keys.
+// position, the drawn keys for the preview that lights them, and the
+// painting rectangle the user drags over the keys.
 Item {
     id: modelColor
 
     // Key objects by matrix position; positions without a drawn key hold a
     // placeholder with matrix -1. Assigned whole, once the keys exist.
     property var getKey: []
-    // (centre x × 256 + key number) and (centre y × 256 + key number), ascending.
-    property var keysPosX: []
-    property var keysPosY: []
+    // The drawn keys as the hardware definition places them (keyGeometry),
+    // for the preview.
+    property var keys: []
+    // The preview that lights the keys.
+    property var preview: null
     property int totalFW: 0
     readonly property int keyCount: repeater.count
     // Painting is possible (a picture is selected) and the rectangle's colour.
@@ -48,6 +50,7 @@ Item {
         keyModel.clear();
         repeater.model = null;
         getKey = [];
+        modelColor.keys = [];
         if (component.status !== Component.Ready) {
             console.warn("Error loading component:", component.errorString());
             return;
@@ -55,6 +58,10 @@ Item {
         repeater.delegate = component;
         keyModel.append(keys);
         repeater.model = keyModel;
+        forEachKey(function(key) {
+            if (key.preview !== undefined)
+                key.preview = Qt.binding(function() { return modelColor.preview; });
+        });
         var byMatrix = [];
         for (var m = 0; m < totalFW; ++m)
             byMatrix.push(placeholder());
@@ -64,8 +71,7 @@ Item {
                 byMatrix[key.matrix] = key;
         }
         getKey = byMatrix;
-        keysPosX = Lighting.keysPos(keys, false);
-        keysPosY = Lighting.keysPos(keys, true);
+        modelColor.keys = keys;
     }
 
     function keyAt(matrix) {
@@ -79,16 +85,6 @@ Item {
             if (key)
                 f(key);
         }
-    }
-
-    // Every key in one colour; alpha 0 … 255.
-    function showColour(r, g, b, alpha) {
-        forEachKey(function(key) { key.setLight(r, g, b, alpha); });
-    }
-
-    // Each key its colour from a list of three values per matrix position.
-    function showColours(colours, alpha) {
-        forEachKey(function(key) { key.pictureChged(colours, alpha); });
     }
 
     // The drawn keys the rectangle touches, as matrix positions.

@@ -33,6 +33,7 @@ Item {
                                                               pictureList.defaultIndex)
     readonly property int brightness: brightnessSlider.currentIndex
     readonly property alias model: _model
+    readonly property alias preview: _eft_Ctrl
 
     function initUI(isFirst, _HWDef) {
         if (isFirst === true) {
@@ -52,7 +53,6 @@ Item {
         var ledType = ui_View.ui_88H_GetLEDType();
         if (ledType && ledType.length > 0)
             takeLedType(ledType, "ui_88H_GetLEDType");
-        refreshPreview();
     }
 
     function translateStrings() {
@@ -71,13 +71,16 @@ Item {
         texts.forEach(function(t, i) { listModel.setProperty(i, "textX", t); });
     }
 
-    // Until the live preview exists, the drawing shows the effect in still
-    // colours, whether the page is shown or not.
+    // Plays the current effect from its start; while the page is hidden
+    // (isOn false) the preview keeps the effect but nothing runs.
     function playEffect(isOn) {
         previewPlaying = isOn === true;
-        refreshPreview();
-        console.log("Page_Color.playEffect(" + previewPlaying + "): effect " + effectIndex
-                    + " shown in still colours; the live preview is not built yet");
+        _eft_Ctrl.play(effectIndex);
+    }
+
+    // A key event from the keyboard, for the effects that react to presses.
+    function detectKeyboard(isDown, usbCode) {
+        _eft_Ctrl.detectKeyboard(isDown, usbCode);
     }
 
     // ---- synchronisation ------------------------------------------------
@@ -246,38 +249,8 @@ Item {
         _model.markTouched(null);
     }
 
-    // ---- the drawing ----------------------------------------------------
-
-    function refreshPreview() {
-        var alpha = Lighting.previewAlpha(brightnessSlider.currentIndex);
-        if (effectIndex === Lighting.NO_SELECTION) {
-            _model.showColour(0, 0, 0, 0);
-        } else if (Lighting.isPictureIndex(effectIndex)) {
-            _model.showColours(pictureColours(pictures[effectIndex - Lighting.firstPictureType]), alpha);
-        } else {
-            var c = Lighting.slotColor(palette, selectedSlot === Lighting.LOOP ? 0 : selectedSlot);
-            _model.showColour(c.r, c.g, c.b, alpha);
-        }
-    }
-
-    // Three values per matrix position; unpainted keys stay dark.
-    function pictureColours(picture) {
-        var out = [];
-        for (var m = 0; m < Lighting.matrixPositions; ++m) {
-            var key = Lighting.pictureKey(picture, m);
-            if (key.mode === Lighting.UNPAINTED)
-                out.push(0, 0, 0);
-            else
-                out.push(key.r, key.g, key.b);
-        }
-        return out;
-    }
-
-    onEffectIndexChanged: refreshPreview()
-    onPaletteChanged: refreshPreview()
-    onSelectedSlotChanged: refreshPreview()
-    onBrightnessChanged: refreshPreview()
-    onPicturesChanged: refreshPreview()
+    // Another effect or picture plays from its start at once.
+    onEffectIndexChanged: _eft_Ctrl.play(effectIndex)
     // The preview follows the page's visibility once the page is built.
     onVisibleChanged: if (isBuilt) playEffect(visible)
 
@@ -287,6 +260,11 @@ Item {
     Component.onCompleted: {
         translateStrings();
         selectSlot(selectedSlot);
+    }
+
+    Connections {
+        target: typeof mainItem_R5 !== "undefined" ? mainItem_R5 : null
+        function onMsg_KB(isDown, usbCode) { pageColor.detectKeyboard(isDown, usbCode); }
     }
 
     Connections {
@@ -334,7 +312,26 @@ Item {
         paintColor: pageColor.erasing ? globalSetting_color
                                       : Qt.rgba(pageColor.editorR / 255, pageColor.editorG / 255,
                                                 pageColor.editorB / 255, 1)
+        preview: _eft_Ctrl
         onPainted: (matrices) => pageColor.paint(matrices)
+    }
+
+    Effect_Controler_R5 {
+        id: _eft_Ctrl
+        objectName: "eft_Ctrl"
+        // Over the keys' caps, under the painting rectangle.
+        parent: _model
+        anchors.fill: parent
+        z: 1
+        keys: _model.keys
+        palette: pageColor.palette
+        colorIndex: pageColor.selectedSlot
+        brightnessLV: brightnessSlider.currentIndex
+        // 1 fastest … 7 slowest, as the keyboard is sent it.
+        speedLV: Lighting.speedToDevice(speedSlider.currentIndex)
+        directLV: wheel.currentIndex
+        pictures: pageColor.pictures
+        active: pageColor.previewPlaying
     }
 
     // ---- header: mode, effect or picture, Reset and Apply ---------------

@@ -324,21 +324,3 @@ function intersects(a, b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width
             && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
-
-// Centre lists of the drawn keys, for the preview's row and column walks:
-// (centre × 256 + key number), ascending. keys: { keyX, keyY, keyWidth, keyHeight }.
-function keysPos(keys, vertical) {
-    var out = [];
-    for (var j = 0; j < keys.length; ++j) {
-        var k = keys[j];
-        var c = vertical ? k.keyY + Math.floor(k.keyHeight / 2) : k.keyX + Math.floor(k.keyWidth / 2);
-        out.push(c * 256 + j);
-    }
-    return out.sort(function(a, b) { return a - b; });
-}
-
-// Preview opacity for brightness slider b: 0, or 45 + 210 b / 7 out of 255.
-function previewAlpha(brightness) {
-    var b = toInt(brightness);
-    return b <= 0 ? 0 : 45 + Math.round(210 * Math.min(b, 7) / 7);
-}
