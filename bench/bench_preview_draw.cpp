@@ -1,9 +1,9 @@
 // What drawing the lighting preview costs, by way of drawing the key labels:
-// the keyboard of the colour page (background, 105 caps from the hardware
-// definition) in a window built like the program's (a translucent QWidget
-// holding a QQuickWidget, the program's renderer), with the rainbow at its
-// fastest speed, against the same window at rest. Two ways of drawing the
-// labels:
+// the keyboard of the colour page (background, the caps of the hardware
+// definition's keys) in a window built like the program's (a translucent
+// QWidget holding a QQuickWidget, the program's renderer), with the rainbow
+// at its fastest speed, against the same window at rest. Two ways of drawing
+// the labels:
 //   layer  one item paints every label (LightingPreview)
 //   texts  105 Text items, each recoloured from the engine by a binding on
 //          every drawn frame
@@ -42,18 +42,18 @@ Item {
         id: board
         x: 196; y: 300; width: 710; height: 205
         property var keys: KeyDefine.keyGeometry(hwDef)
+        KeyCaps {
+            anchors.fill: parent
+            keys: board.keys
+            folder: "file:modules/img/skin1/model_kb/"
+        }
         Repeater {
-            model: board.keys
+            model: mode === "texts" ? board.keys : []
             delegate: Item {
                 required property var modelData
                 x: modelData.keyX; y: modelData.keyY
                 width: modelData.keyWidth; height: modelData.keyHeight
-                Image {
-                    anchors.fill: parent
-                    source: "file:modules/img/skin1/model_kb/k" + modelData.keyType + "-0.png"
-                }
                 Text {
-                    visible: mode === "texts"
                     anchors.fill: parent; anchors.margins: 3; anchors.bottomMargin: 5
                     text: modelData.name
                     horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter

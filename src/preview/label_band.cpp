@@ -11,7 +11,15 @@ namespace {
 // this share of the legend colour.
 constexpr qreal kGlow = 0.28;
 constexpr qreal kFaintLegend = 0.3;
-constexpr qreal kGlowRadius = 3;
+
+// A rectangle with its corners cut by a pixel: plain fills, as cheap as a
+// glow can be drawn on every frame.
+void fillSoftRect(QPainter *painter, const QRect &r, const QColor &colour)
+{
+    painter->fillRect(r.adjusted(1, 0, -1, 0), colour);
+    painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), colour);
+    painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), colour);
+}
 
 } // namespace
 
@@ -47,7 +55,7 @@ LabelBand::LabelBand(QQuickItem *parent, const std::vector<KeyLabel> &labels, st
 {
     QRectF area;
     for (int j : m_keys)
-        area = area.united(m_labels[j].face).united(m_labels[j].ink);
+        area = area.united(m_labels[j].glow).united(m_labels[j].ink);
     // Whole pixels, with room for smoothed edges.
     const QRect place = area.toAlignedRect().adjusted(-1, -1, 1, 1);
     setPosition(place.topLeft());
@@ -56,16 +64,15 @@ LabelBand::LabelBand(QQuickItem *parent, const std::vector<KeyLabel> &labels, st
 
 void LabelBand::paint(QPainter *painter)
 {
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const QPointF offset = -position();
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    const QPoint offset = -position().toPoint();
     for (int j : m_keys) {
         const preview::KeyLight &light = m_engine.light(j);
         const KeyLabel &label = m_labels[j];
         const qreal lit = std::clamp(light.opacity, 0, 255) / 255.0;
         if (lit > 0) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(QColor(light.colour.r, light.colour.g, light.colour.b, qRound(255 * lit * kGlow)));
-            painter->drawRoundedRect(label.face.translated(offset), kGlowRadius, kGlowRadius);
+            fillSoftRect(painter, label.glow.translated(offset),
+                         QColor(light.colour.r, light.colour.g, light.colour.b, qRound(255 * lit * kGlow)));
         }
         painter->setFont(label.font);
         if (lit < 1) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 // A key's label, laid out once, in the preview's coordinates: the cap's face
-// that its light fills, the text, its font, where the text is drawn from
-// (its top left) and the box its ink covers.
+// (the label's room), the text, its font, where the text is drawn from (its
+// top left), the box its ink covers and the glow its light gives around it.
 struct KeyLabel
 {
     QRectF face;
@@ -23,6 +23,7 @@ struct KeyLabel
     QFont font;
     QPointF origin;
     QRectF ink;
+    QRect glow;
     bool isEmpty() const { return face.isEmpty(); }
 };
 

@@ -1,5 +1,7 @@
 #include "lighting_preview.h"
 
+#include "key_caps.h"
+
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
@@ -10,11 +12,12 @@
 
 namespace {
 
-// Ticks shorter than this are drawn together. Each frame of the scene costs
-// about a millisecond of the processor however little changes, so a frame on
-// every display refresh (60 a second) would cost several per cent of a core;
-// 25 a second keeps the fastest effects fluid for a fraction of that.
-constexpr int kFrameMs = 40;
+// Ticks shorter than this are drawn together. A frame of the window costs a
+// few milliseconds of the processor here however little changes (the
+// software renderer, the window's backing store, the display), so the
+// preview draws at most 12.5 frames a second: the fastest effects still move
+// on every frame, for about 3 % of a core instead of 6 % at 25 frames.
+constexpr int kFrameMs = 80;
 
 // Labels as the key pages draw theirs: bold, 11 px, shrunk down to 7 px to
 // fit the cap less its margins.
@@ -22,6 +25,7 @@ constexpr int kLabelPixels = 11;
 constexpr int kLabelMinPixels = 7;
 constexpr int kLabelMargin = 3;
 constexpr int kLabelBottomMargin = 5;
+constexpr qreal kGlowMargin = 3;
 
 int intOf(const QVariant &value, int fallback = 0)
 {
@@ -287,6 +291,11 @@ void LightingPreview::layoutLabels()
         const QFontMetricsF metrics(font);
         label.ink = metrics.tightBoundingRect(m_names[j]).translated(label.origin.x(),
                                                                     label.origin.y() + metrics.ascent());
+        // The light glows around the legend, within the cap's face: a frame
+        // then repaints little more than the legends.
+        const QRectF glow = label.ink.isEmpty()
+            ? box : label.ink.adjusted(-kGlowMargin, -kGlowMargin, kGlowMargin, kGlowMargin).intersected(box);
+        label.glow = glow.toAlignedRect();
     }
     for (std::vector<int> &keys : bandsOf(m_labels))
         m_bands.push_back(new LabelBand(this, m_labels, std::move(keys), m_engine, m_look));
@@ -297,6 +306,7 @@ void registerPreviewTypes()
 {
     static const bool registered = [] {
         qmlRegisterType<LightingPreview>("R5.Preview", 1, 0, "LightingPreview");
+        qmlRegisterType<KeyCaps>("R5.Preview", 1, 0, "KeyCaps");
         return true;
     }();
     Q_UNUSED(registered);

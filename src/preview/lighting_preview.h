@@ -2,7 +2,7 @@
 // preview engine in time and draws every key's label in the key's light.
 // The labels are drawn in a few strips (one per row of keys), not as text
 // items per key: a frame repaints only the strips whose keys changed, and at
-// most 25 times a second.
+// most 12.5 times a second.
 #pragma once
 
 #include "label_band.h"
@@ -122,5 +122,6 @@ private:
     std::vector<preview::KeyLight> m_shown;
 };
 
-// Makes the preview item known to the scene as R5.Preview 1.0 LightingPreview.
+// Makes the preview's items known to the scene as R5.Preview 1.0
+// LightingPreview and KeyCaps.
 void registerPreviewTypes();

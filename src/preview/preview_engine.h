@@ -61,8 +61,8 @@ constexpr int kMatrixPositions = 128;
 constexpr int kWheelRight = 1;
 constexpr int kWheelLeft = 2;
 // A stall (suspend, a busy machine) runs at most this much time's worth of
-// ticks at once, and at least one tick.
-constexpr int kCatchUpMs = 100;
+// ticks at once (about three of the preview's frames), and at least one tick.
+constexpr int kCatchUpMs = 250;
 
 Animation animationFor(int effectIndex);
 // Milliseconds between ticks, 0 for an animation that never ticks.

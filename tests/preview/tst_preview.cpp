@@ -1,11 +1,14 @@
 // The lighting preview: tick intervals and catch-up with a made-up clock,
 // brightness, the rainbow, rows, every animation's tick rule, key presses,
 // pictures, and the scene item that runs the engine and draws the labels.
+#include "key_caps.h"
 #include "label_band.h"
 #include "lighting_preview.h"
 #include "preview_engine.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
@@ -141,6 +144,7 @@ private slots:
     void itemRunsOnlyWhileShownAndMoving();
     void itemTakesTheSceneLists();
     void labelsAreDrawnInStripsOfOneLine();
+    void capsAreDrawnFromTheSkinsPictures();
     void itemDrawsEachLabelInItsKeysColour();
 };
 
@@ -837,6 +841,49 @@ void tst_Preview::labelsAreDrawnInStripsOfOneLine()
     QCOMPARE(bands[3], (std::vector<int>{0, 7}));
 }
 
+void tst_Preview::capsAreDrawnFromTheSkinsPictures()
+{
+    QTemporaryDir red;
+    QTemporaryDir blue;
+    QImage cap(29, 29, QImage::Format_ARGB32);
+    cap.fill(Qt::red);
+    QVERIFY(cap.save(red.filePath("k1-0.png")));
+    cap.fill(Qt::blue);
+    QVERIFY(cap.save(blue.filePath("k1-0.png")));
+    QVERIFY(cap.save(blue.filePath("k2-0.png")));
+
+    KeyCaps caps;
+    caps.setSize({120, 40});
+    // A 1 u cap, a cap the red skin has no picture for, and a key without a cap.
+    QVariantMap one = keyMap(0, 0, 0, 0x04, "A");
+    QVariantMap wide = keyMap(40, 0, 1, 0x05, "B", 37);
+    wide["keyType"] = 2;
+    QVariantMap none = keyMap(80, 0, 2, 0x06, "C");
+    none["keyType"] = 0;
+    caps.setKeys({one, wide, none});
+    const auto render = [&caps] {
+        QImage image(120, 40, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        caps.paint(&painter);
+        return image;
+    };
+
+    caps.setFolder(QUrl::fromLocalFile(red.path() + "/"));
+    QImage shot = render();
+    QCOMPARE(shot.pixel(14, 14), qRgb(255, 0, 0));
+    QCOMPARE(shot.pixel(58, 14), qRgba(0, 0, 0, 0));
+    QCOMPARE(shot.pixel(94, 14), qRgba(0, 0, 0, 0));
+    QCOMPARE(shot.pixel(14, 35), qRgba(0, 0, 0, 0));
+
+    // Another skin: its pictures, the wide one drawn to its cap's size.
+    caps.setFolder(QUrl::fromLocalFile(blue.path() + "/"));
+    shot = render();
+    QCOMPARE(shot.pixel(14, 14), qRgb(0, 0, 255));
+    QCOMPARE(shot.pixel(76, 14), qRgb(0, 0, 255));
+    QCOMPARE(shot.pixel(78, 14), qRgba(0, 0, 0, 0));
+}
+
 // The brightest pixel of a part of a picture.
 static QRgb brightest(const QImage &image, int x0, int x1)
 {
@@ -849,6 +896,17 @@ static QRgb brightest(const QImage &image, int x0, int x1)
         }
     }
     return best;
+}
+
+// How many pixels of a part of a picture have a colour.
+static int pixelsOf(const QImage &image, int x0, int x1, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = x0; x < x1; ++x)
+            count += image.pixel(x, y) == colour;
+    }
+    return count;
 }
 
 void tst_Preview::itemDrawsEachLabelInItsKeysColour()
@@ -875,8 +933,9 @@ void tst_Preview::itemDrawsEachLabelInItsKeysColour()
     QCOMPARE(brightest(shot, 60, 89), qRgb(0, 0, 255));
     QCOMPARE(brightest(shot, 29, 60), qRgb(0, 0, 0));  // nothing between the keys
     QCOMPARE(brightest(shot, 89, 120), qRgb(0, 0, 0));
-    // The key's face glows faintly in its light around the label.
-    QCOMPARE(shot.pixel(4, 4), qRgb(71, 0, 0));
+    // The light glows faintly around the label: 255 × 0.28 of red.
+    QVERIFY(pixelsOf(shot, 0, 29, qRgb(71, 0, 0)) > 10);
+    QCOMPARE(pixelsOf(shot, 29, 60, qRgb(71, 0, 0)), 0);
 
     // Brightness 1: the label at 75 over a glow of 21.
     item->setBrightnessLV(1);

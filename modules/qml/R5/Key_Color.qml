@@ -1,8 +1,9 @@
 import QtQuick
 import "../js/shell.js" as Shell
 
-// One key of the lighting drawing: its cap, and its frame while the painting
-// rectangle touches it. The label, lit or dark, is the preview's to draw.
+// One key of the lighting drawing: its place, and its frame while the
+// painting rectangle touches it. The caps of all keys are one picture under
+// the keys (KeyCaps); the label, lit or dark, is the preview's to draw.
 Item {
     id: key
 
@@ -18,8 +19,8 @@ Item {
 
     property bool isSelect: false
 
-    function picture(frame) {
-        return Shell.picture(skin_No, "model_kb", "k" + keyType + "-" + (frame ? 1 : 0) + ".png");
+    function framePicture() {
+        return Shell.picture(skin_No, "model_kb", "k" + keyType + "-1.png");
     }
 
     objectName: "colorKey" + matrix
@@ -29,15 +30,9 @@ Item {
     height: keyHeight
 
     Image {
-        anchors.fill: parent
-        visible: key.keyType > 0
-        source: key.keyType > 0 ? key.picture(false) : ""
-    }
-
-    Image {
         objectName: "frame"
         anchors.fill: parent
         visible: key.keyType > 0 && key.isSelect
-        source: key.keyType > 0 ? key.picture(true) : ""
+        source: key.keyType > 0 ? key.framePicture() : ""
     }
 }

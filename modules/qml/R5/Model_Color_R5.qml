@@ -1,6 +1,8 @@
 import QtQuick
+import R5.Preview
 import "../js/keydefine.js" as KeyDefine
 import "../js/lighting.js" as Lighting
+import "../js/shell.js" as Shell
 
 // The keyboard drawing of the colour page: one key per drawn key of the
 // hardware definition (a model and a delegate), the key of every matrix
@@ -110,6 +112,13 @@ Item {
 
     ListModel {
         id: keyModel
+    }
+
+    // Every cap in one picture, under the keys.
+    KeyCaps {
+        anchors.fill: parent
+        keys: modelColor.keys
+        folder: Shell.picture(skin_No, "model_kb", "")
     }
 
     Repeater {
