@@ -1,5 +1,7 @@
 #include "data_location.h"
 
+#include "settings_files.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -73,21 +75,15 @@ bool placeLink(const QString &target, const QString &link, QString *error)
     return true;
 }
 
+// Copied once: a file the user already has is theirs. The copy is a new file
+// (not the shipped one's read-only mode) and appears whole or not at all.
 bool copyUserFile(const QString &source, const QString &target, QString *error)
 {
     if (QFileInfo::exists(target))
         return true;
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial))
-        return fail(error, QStringLiteral("cannot copy %1 to %2").arg(source, target));
-    // The shipped copy is read-only; the user's copy is the user's to change.
-    QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::WriteOwner
-                                       | QFileDevice::ReadOwner);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        return fail(error, QStringLiteral("cannot create %1").arg(target));
-    }
+    const SettingsFiles::WriteResult copied = SettingsFiles::copyReplacing(source, target);
+    if (!copied.ok)
+        return fail(error, QStringLiteral("cannot create %1: %2").arg(target, copied.reason));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "myqquickview.h"
 #include "unprivileged.h"
 #include "virtual_keyboard.h"
+#include "work_dir.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QTemporaryDir>
@@ -19,12 +20,6 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 // Every file and folder under `root` with its size and modification time.
@@ -162,7 +157,7 @@ private slots:
         for (const char *file : {"setting/p1.bin", "setting/apConfig.bin", "macro/MACRO 1.bin"}) {
             const QFileInfo copy(modules + "/" + file);
             QVERIFY2(copy.isFile() && !copy.isSymLink() && copy.isWritable(), file);
-            QCOMPARE(readFile(copy.filePath()), readFile(app + "/modules/" + file));
+            QCOMPARE(WorkDir::readFile(copy.filePath()), WorkDir::readFile(app + "/modules/" + file));
         }
         for (const char *link : {"setting/HWDef.bin", "setting/pD.bin", "i18n", "img"}) {
             const QFileInfo info(modules + "/" + link);
@@ -190,9 +185,9 @@ private slots:
         writeFile(upgraded + "/setting/HWDef.bin", "[common]\nmaxProfile=3\n");
 
         QVERIFY2(data_location::prepareUserFolder(upgraded, user, &error), qPrintable(error));
-        QCOMPARE(readFile(user + "/modules/setting/p1.bin"),
+        QCOMPARE(WorkDir::readFile(user + "/modules/setting/p1.bin"),
                  QByteArray("[color]\nledType=9, 9, 9, 9, 9, 9, 9\n"));
-        QCOMPARE(readFile(user + "/modules/setting/HWDef.bin"),
+        QCOMPARE(WorkDir::readFile(user + "/modules/setting/HWDef.bin"),
                  QByteArray("[common]\nmaxProfile=3\n"));
         // With no macro left, the shipped empty one comes back.
         QVERIFY(QFileInfo::exists(user + "/modules/macro/MACRO 1.bin"));
@@ -212,7 +207,7 @@ private slots:
 
         QVERIFY2(data_location::prepareUserFolder(shipped, user, &error), qPrintable(error));
         QCOMPARE(QDir(user + "/modules/macro").entryList(QDir::Files), QStringList{"Jump.bin"});
-        QCOMPARE(readFile(user + "/modules/macro/Jump.bin"), QByteArray("[config]\nindex=0\n"));
+        QCOMPARE(WorkDir::readFile(user + "/modules/macro/Jump.bin"), QByteArray("[config]\nindex=0\n"));
     }
 
     void unwritableUserFolderIsReported()

@@ -8,6 +8,7 @@
 #include "user_event.h"
 #include "virtual_keyboard.h"
 #include "widget.h"
+#include "work_dir.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QTemporaryDir>
@@ -51,6 +52,38 @@ inline QQuickItem *findItem(myQQuickView *view, const QString &name)
     return findIn(view->rootObject(), name);
 }
 
+inline void click(myQQuickView *view, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(view, button, Qt::NoModifier, centre.toPoint());
+}
+
+// An item under `parent` by object name; says which one is missing.
+inline QQuickItem *within(QQuickItem *parent, const QString &name)
+{
+    QQuickItem *found = parent ? findIn(parent, name) : nullptr;
+    if (!found)
+        qWarning() << "no" << name << "under" << (parent ? parent->objectName() : QString());
+    return found;
+}
+
+// Opens a drop-down list (DropdownList, FileListButton) by its box, clicks
+// a row and waits until the list has closed again.
+inline bool pick(myQQuickView *view, QQuickItem *list, int row)
+{
+    click(view, within(list, QStringLiteral("box")));
+    if (!QTest::qWaitFor([&] { return list->property("isSelect").toBool(); }, 5000))
+        return false;
+    click(view, within(list, QStringLiteral("row%1").arg(row)));
+    return QTest::qWaitFor([&] { return !list->property("isSelect").toBool(); }, 5000);
+}
+
+// Waits until the busy lock has let go of the view.
+inline bool viewTakesInput(myQQuickView *view)
+{
+    return QTest::qWaitFor([&] { return view->isEnabled(); }, 5000);
+}
+
 // A fresh copy of the built data folder as the working directory, for the
 // life of the object.
 class DataFolder
@@ -92,12 +125,6 @@ inline void startProgram(Widget &window)
                                  && qAbs(profiles->x() - (1000 - profiles->width() - 8)) < 0.5,
                              15000);
     QTRY_VERIFY(window.view()->isEnabled());
-}
-
-inline void click(myQQuickView *view, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(view, button, Qt::NoModifier, centre.toPoint());
 }
 
 // Shows a page through its button of the function menu (0 keys, 1 macros,

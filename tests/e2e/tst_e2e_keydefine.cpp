@@ -6,42 +6,6 @@
 
 using namespace e2e;
 
-namespace {
-
-QQuickItem *within(QQuickItem *parent, const QString &name)
-{
-    QQuickItem *found = parent ? findIn(parent, name) : nullptr;
-    if (!found)
-        qWarning() << "no" << name << "under" << (parent ? parent->objectName() : QString());
-    return found;
-}
-
-// Opens the key page from the function menu and waits until it rests.
-bool showKeyPage(myQQuickView *view)
-{
-    click(view, findItem(view, "fnButton0"));
-    QQuickItem *host = findItem(view, "pageHost");
-    QQuickItem *page = findItem(view, "Page_Keydefine");
-    return QTest::qWaitFor([&] { return page->isVisible() && qAbs(host->x()) < 0.5; }, 10000);
-}
-
-// Opens a drop-down list, clicks one of its rows and waits until it closed.
-bool pick(myQQuickView *view, QQuickItem *list, int row)
-{
-    click(view, within(list, "box"));
-    if (!QTest::qWaitFor([&] { return list->property("isSelect").toBool(); }, 5000))
-        return false;
-    click(view, within(list, QString("row%1").arg(row)));
-    return QTest::qWaitFor([&] { return !list->property("isSelect").toBool(); }, 5000);
-}
-
-bool viewTakesInput(myQQuickView *view)
-{
-    return QTest::qWaitFor([&] { return view->isEnabled(); }, 5000);
-}
-
-} // namespace
-
 class KeyPageTest : public QObject
 {
     Q_OBJECT
@@ -82,7 +46,7 @@ private slots:
         Widget window;
         startProgram(window);
         myQQuickView *view = window.view();
-        QVERIFY(showKeyPage(view));
+        QVERIFY(showPage(view, 0, "Page_Keydefine"));
         QQuickItem *gaming = findItem(view, "gamingModeCheck");
         QCOMPARE(gaming->property("isSelect").toBool(), false);
         QCOMPARE(findItem(view, "functionMenu")->isEnabled(), false);
@@ -97,7 +61,7 @@ private slots:
         Widget window;
         startProgram(window);
         myQQuickView *view = window.view();
-        QVERIFY(showKeyPage(view));
+        QVERIFY(showPage(view, 0, "Page_Keydefine"));
         click(view, findItem(view, "gamingModeCheck"));
         QTRY_COMPARE(int(r5sim::state().keyboardOption[0]), 1);
 
@@ -125,7 +89,7 @@ private slots:
         Widget window;
         startProgram(window);
         myQQuickView *view = window.view();
-        QVERIFY(showKeyPage(view));
+        QVERIFY(showPage(view, 0, "Page_Keydefine"));
         click(view, findItem(view, "gamingModeCheck"));
         QTRY_COMPARE(int(r5sim::state().keyboardOption[0]), 1);
 

@@ -10,19 +10,6 @@ namespace {
 
 using LedType = std::array<uint8_t, 7>;
 
-QQuickItem *within(QQuickItem *parent, const QString &name)
-{
-    QQuickItem *found = parent ? findIn(parent, name) : nullptr;
-    if (!found)
-        qWarning() << "no" << name << "under" << (parent ? parent->objectName() : QString());
-    return found;
-}
-
-bool viewTakesInput(myQQuickView *view)
-{
-    return QTest::qWaitFor([&] { return view->isEnabled(); }, 5000);
-}
-
 void clickAt(myQQuickView *view, QQuickItem *item, qreal x, qreal y)
 {
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, item->mapToScene(QPointF(x, y)).toPoint());
@@ -32,15 +19,6 @@ void clickAt(myQQuickView *view, QQuickItem *item, qreal x, qreal y)
 void setSlider(myQQuickView *view, QQuickItem *slider, int step)
 {
     clickAt(view, slider, step * 20 - 1, slider->height() / 2);
-}
-
-bool pick(myQQuickView *view, QQuickItem *list, int row)
-{
-    click(view, within(list, "box"));
-    if (!QTest::qWaitFor([&] { return list->property("isSelect").toBool(); }, 5000))
-        return false;
-    click(view, within(list, QString("row%1").arg(row)));
-    return QTest::qWaitFor([&] { return !list->property("isSelect").toBool(); }, 5000);
 }
 
 LedType lighting() { return r5sim::state().profiles[0].ledType; }

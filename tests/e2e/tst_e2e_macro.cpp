@@ -15,12 +15,6 @@ QList<uchar> bytes(const r5sim::Block128 &block)
     return QList<uchar>(block.begin(), block.end());
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class MacroPageTest : public QObject
@@ -173,8 +167,8 @@ private slots:
         const QString first = data->path("modules/macro/Macro. 001.bin");
         const QString second = data->path("modules/macro/Macro. 002.bin");
         QVERIFY(view->saveMacroIni(QStringLiteral("Macro. 001"), {"A    [Down]"}).toBool());
-        const QByteArray firstBefore = fileBytes(first);
-        const QByteArray secondBefore = fileBytes(second);
+        const QByteArray firstBefore = WorkDir::readFile(first);
+        const QByteArray secondBefore = WorkDir::readFile(second);
         const QStringList namesBefore = view->getMacroIniNames();
 
         QVERIFY(macroRow(view, 0));
@@ -187,13 +181,13 @@ private slots:
 
         QTRY_COMPARE(shownNames(view).value(0), QStringLiteral("Macro. 001"));
         QCOMPARE(view->getMacroIniNames(), namesBefore);
-        QCOMPARE(fileBytes(first), firstBefore);
-        QCOMPARE(fileBytes(second), secondBefore);
+        QCOMPARE(WorkDir::readFile(first), firstBefore);
+        QCOMPARE(WorkDir::readFile(second), secondBefore);
         // The selection stays on the macro, and its next save goes to its own file.
         click(view, findItem(view, "addDelayButton"));
         QTRY_COMPARE(view->loadMacroIni(QStringLiteral("Macro. 001")),
                      (QStringList{"A    [Down]", "1000   [Delay]"}));
-        QCOMPARE(fileBytes(second), secondBefore);
+        QCOMPARE(WorkDir::readFile(second), secondBefore);
     }
 };
 

@@ -9,14 +9,6 @@ using namespace e2e;
 
 namespace {
 
-QQuickItem *findUnder(QQuickItem *parent, const QString &name)
-{
-    QQuickItem *found = parent ? findIn(parent, name) : nullptr;
-    if (!found)
-        qWarning() << "no item" << name;
-    return found;
-}
-
 QVariant sceneValue(myQQuickView *view, const char *name)
 {
     return view->rootObject()->property(name);
@@ -43,12 +35,6 @@ int keyboardCommands()
     return count;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class SettingsEndToEndTest : public QObject
@@ -71,9 +57,9 @@ class SettingsEndToEndTest : public QObject
     {
         QQuickItem *selector = findItem(view, selectorName);
         QVERIFY(selector);
-        click(view, findUnder(selector, "box"));
+        click(view, within(selector, "box"));
         QTRY_VERIFY(selector->property("isSelect").toBool());
-        click(view, findUnder(selector, QStringLiteral("row%1").arg(row)));
+        click(view, within(selector, QStringLiteral("row%1").arg(row)));
         QTRY_VERIFY(!selector->property("isSelect").toBool());
         QCOMPARE(selector->property("defaultIndex").toInt(), row);
     }
@@ -149,7 +135,7 @@ private slots:
 
     void changesNotAppliedAreGoneAtTheNextStart()
     {
-        const QByteArray before = fileBytes(appConfigPath());
+        const QByteArray before = WorkDir::readFile(appConfigPath());
         QVERIFY(!before.isEmpty());
         {
             Widget window;
@@ -181,7 +167,7 @@ private slots:
             QTRY_VERIFY(!findItem(view, "fkGlobalsetting")->isVisible());
             QCOMPARE(keyboardCommands(), 0);
         }
-        QCOMPARE(fileBytes(appConfigPath()), before);
+        QCOMPARE(WorkDir::readFile(appConfigPath()), before);
 
         Widget window;
         startProgram(window);

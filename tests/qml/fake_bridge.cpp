@@ -29,37 +29,6 @@ QStringList Journal::only(const QStringList &prefixes) const
     return out;
 }
 
-namespace {
-QtMessageHandler previousHandler = nullptr;
-Journal *capturing = nullptr;
-const QString notBuilt = QStringLiteral(": content not built yet");
-
-void recordingHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
-{
-    if (capturing && msg.endsWith(notBuilt))
-        capturing->add(msg.chopped(notBuilt.size()));
-    if (previousHandler)
-        previousHandler(type, context, msg);
-}
-} // namespace
-
-void Journal::captureMessages()
-{
-    if (capturing)
-        releaseMessages();
-    capturing = this;
-    previousHandler = qInstallMessageHandler(recordingHandler);
-}
-
-void Journal::releaseMessages()
-{
-    if (capturing != this)
-        return;
-    qInstallMessageHandler(previousHandler);
-    previousHandler = nullptr;
-    capturing = nullptr;
-}
-
 FakeUiView::FakeUiView(Journal *journal, QObject *parent)
     : QObject(parent), m_journal(journal)
 {

@@ -1,7 +1,6 @@
 // Fakes of the scene's two program objects, ui_View and ui_Ctl, for the scene
 // tests and the scene viewer. Every call is written to one shared journal, in
-// order, together with the lines of the page frames that are not built yet,
-// so that a test can check the order of bridge calls and page calls at once.
+// order, so that a test can check the order of bridge and controller calls.
 #pragma once
 
 #include <QtCore/QObject>
@@ -25,12 +24,6 @@ public:
     // Entries that start with one of the prefixes, in order.
     Q_INVOKABLE QStringList only(const QStringList &prefixes) const;
     Q_INVOKABLE int count(const QString &entry) const { return m_entries.count(entry); }
-
-    // Adds the scene's "not built yet" lines to this journal until
-    // releaseMessages(); called by a test once its test log is running, so
-    // that the lines still reach the log too.
-    Q_INVOKABLE void captureMessages();
-    Q_INVOKABLE void releaseMessages();
 
 signals:
     void changed();

@@ -55,13 +55,8 @@ Item {
         property var page: null
 
         function initTestCase() {
-            journal.captureMessages();
             component = Qt.createComponent("qrc:/modules/qml/main.qml");
             compare(component.status, Component.Ready, component.errorString());
-        }
-
-        function cleanupTestCase() {
-            journal.releaseMessages();
         }
 
         function init() {
@@ -149,8 +144,7 @@ Item {
         function test_loadingCallsTheBridgeInOrder() {
             ui_View.apConfig = storedList({});
             scene.initUI();
-            var calls = journal.entries.slice(0, journal.entries.indexOf("loadHWDef()"))
-                               .filter(function(e) { return e.indexOf("Page_") !== 0; });
+            var calls = journal.entries.slice(0, journal.entries.indexOf("loadHWDef()"));
             compare(calls, ["loadApConfig()", "getIsSkinShow()", "chkLanguages()",
                             "setEnableAudio(false)", "getGlobalStrings(031000)"]);
         }
@@ -244,7 +238,6 @@ Item {
             compare(item("backgroundSwitchText").text, "【 关 】");
             compare(item("largerCheck").chkStr, "较大");
             // The device pages are told as well.
-            compare(journal.only(["Page_"]), []);
             compare(findChild(item("modeList"), "row0").textX, "绘制");
             // And back.
             choose("languageSelector", 2);
@@ -429,7 +422,7 @@ Item {
             ui_View.apConfig = storedList({ 2: "1", 7: "1" });
             mouseClick(item("settingsResetButton"));
             var calls = journal.entries.filter(function(e) {
-                return e.indexOf("playMedia_Index(4)") !== 0 && e.indexOf("Page_") !== 0;
+                return e.indexOf("playMedia_Index(4)") !== 0;
             });
             compare(calls.slice(0, 5), ["setEnableAudio(false)", "clearAllMedia()", "resetApconfig()",
                                         "loadApConfig()", "getIsSkinShow()"]);

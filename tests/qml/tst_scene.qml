@@ -2,8 +2,7 @@ import QtQuick
 import QtTest
 
 // The scene as the program loads it (from the resources), with the fakes of
-// ui_View and ui_Ctl. `journal` holds their calls in order, with the lines of
-// the page frames that are not built yet.
+// ui_View and ui_Ctl. `journal` holds their calls in order.
 Item {
     id: root
     width: 1000
@@ -41,13 +40,8 @@ Item {
         property var scene: null
 
         function initTestCase() {
-            journal.captureMessages();
             component = Qt.createComponent("qrc:/modules/qml/main.qml");
             compare(component.status, Component.Ready, component.errorString());
-        }
-
-        function cleanupTestCase() {
-            journal.releaseMessages();
         }
 
         function init() {
@@ -677,7 +671,6 @@ Item {
             compare(findChild(item("skinSelector"), "row1").textX, "#40");
             compare(findChild(item("soundSelector"), "row0").textX, "#31");
             compare(findChild(item("animationSelector"), "row1").textX, "#32");
-            compare(journal.only(["Page_"]), []);
             compare(findChild(item("modeList"), "row0").textX, "#6");
             compare(findChild(item("effectList"), "row2").textX, "#15");
             compare(findChild(item("pictureList"), "row4").textX, "#12");
