@@ -23,8 +23,6 @@ QString profileFileName(int number)
 myQQuickView::myQQuickView(QWidget *parent)
     : QQuickWidget(parent)
 {
-    createPlayers();
-
     QSettings hardware(QString::fromLatin1(kHardwareDefinition), QSettings::IniFormat);
     kbLayoutType = uchar(hardware.value("common/kbLayoutType", 0).toUInt());
     const uint macros = hardware.value("common/maxMacro", 0).toUInt();

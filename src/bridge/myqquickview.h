@@ -35,8 +35,11 @@ public:
 
     Hid_Thread *hid = nullptr;
     bool audioEnabled = true;
+    // Made by the first sound played with sound on (ensurePlayers): until
+    // then no media backend is loaded.
     QMediaPlayer *players[kPlayerCount] = {};
     QAudioOutput *audioOutputs[kPlayerCount] = {};
+    void ensurePlayers();
     QSettings *appSettings = nullptr;
     QList<QSettings *> profileSettings;
     uchar currentProfile = 0;
@@ -156,7 +159,6 @@ private:
     void refreshHover();
     void invokeScene(const char *function, Qt::ConnectionType type,
                      const QVariantList &args = {});
-    void createPlayers();
     void watchTune();
     void openSettings();
 

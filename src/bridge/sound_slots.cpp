@@ -76,8 +76,13 @@ constexpr int kTuneCheckMs = 1000;
 constexpr int kStalledChecks = 2;
 } // namespace
 
-void myQQuickView::createPlayers()
+// Loading the media backend (GStreamer, its plugins and the sound server's
+// client) costs about 12 MB and a tenth of a second, so it waits for the first
+// sound actually played; with sound off (the shipped setting) it never loads.
+void myQQuickView::ensurePlayers()
 {
+    if (players[0])
+        return;
     handlerBeforePlayers = qInstallMessageHandler(dropSoundServerFailure);
     for (int i = 0; i < kPlayerCount; ++i) {
         players[i] = new QMediaPlayer(this);
@@ -142,6 +147,7 @@ void myQQuickView::playMedia_Index(uchar index)
 {
     if (!audioEnabled)
         return;
+    ensurePlayers();
     if (index == 0) {
         playMedia_Background();
         return;
@@ -158,6 +164,7 @@ void myQQuickView::playMedia_Index(uchar index)
 
 void myQQuickView::playMedia_Background()
 {
+    ensurePlayers();
     QMediaPlayer *player = players[0];
     // The same source set again restarts without a reload, which keeps the
     // loop tight (a fresh GStreamer pipeline reports its end about 1.5 s
@@ -174,6 +181,8 @@ void myQQuickView::playMedia_Background()
 
 void myQQuickView::clearAllMedia()
 {
+    if (!players[0])
+        return;
     for (QMediaPlayer *player : players)
         clearPlayer(player);
 }

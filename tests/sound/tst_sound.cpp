@@ -188,7 +188,10 @@ private slots:
     {
         // Players first, as in the program: they keep Qt's complaints about a
         // missing sound server out of the log.
-        { myQQuickView first; }
+        {
+            myQQuickView first;
+            first.ensurePlayers();
+        }
         haveOutput = !QMediaDevices::audioOutputs().isEmpty();
         // Qt 6.4's ffmpeg backend crashes when it plays with no audio device.
         playbackCrashes = !haveOutput && qEnvironmentVariable("QT_MEDIA_BACKEND") == u"ffmpeg";
@@ -202,6 +205,7 @@ private slots:
         media = std::make_unique<MediaDir>();
         QVERIFY(media->isValid());
         view = std::make_unique<myQQuickView>();
+        view->ensurePlayers();
     }
 
     void cleanup()
@@ -224,6 +228,35 @@ private slots:
         }
         QCOMPARE(int(outputs.size()), myQQuickView::kPlayerCount);
         expectIdle();
+    }
+
+    // The media backend loads with the first sound played with sound on;
+    // sound off, nothing makes it load.
+    void playersWaitForTheFirstSound()
+    {
+        myQQuickView fresh;
+        const auto noPlayers = [&fresh] {
+            return std::all_of(std::begin(fresh.players), std::end(fresh.players),
+                               [](QMediaPlayer *p) { return p == nullptr; })
+                   && std::all_of(std::begin(fresh.audioOutputs), std::end(fresh.audioOutputs),
+                                  [](QAudioOutput *o) { return o == nullptr; });
+        };
+        QVERIFY(noPlayers());
+        fresh.setEnableAudio(false);
+        for (int index = 0; index < myQQuickView::kPlayerCount; ++index)
+            fresh.playMedia_Index(uchar(index));
+        fresh.clearAllMedia();
+        QVERIFY(noPlayers());
+
+        fresh.setEnableAudio(true);
+        fresh.playMedia_Index(4);
+        for (int i = 0; i < myQQuickView::kPlayerCount; ++i) {
+            QVERIFY(fresh.players[i]);
+            QCOMPARE(fresh.players[i]->audioOutput(), fresh.audioOutputs[i]);
+        }
+        QCOMPARE(fresh.players[4]->playbackState(), QMediaPlayer::PlayingState);
+        fresh.clearAllMedia();
+        QCOMPARE(fresh.players[4]->playbackState(), QMediaPlayer::StoppedState);
     }
 
     void soundPlaysItsFileOnItsPlayer_data()
