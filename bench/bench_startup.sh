@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Start-up and memory of the program under a private Xvfb display: time from
-# the start of the process to its first shown window, and resident memory two
-# seconds later; the median of several rounds, each from a fresh copy of the
-# program's data folder. Prints figures only; never fails a build.
+# the start of the process to its first shown window, and resident memory once
+# start-up is over (R5_BENCH_SETTLE seconds later, 5 by default: the opening
+# sequence runs about 4 s with animations on); the median of several rounds,
+# each from a fresh copy of the program's data folder. Prints figures only;
+# never fails a build.
 #   bench/bench_startup.sh <program> [rounds]
 # R5_BENCH_PEER=<command> measures a peer program the same way, alternating
 # with ours round by round, and prints the ratios (ckb-next, installed from
-# Debian, is the usual peer).
+# Debian, is the usual peer). R5_BENCH_VERBOSE=1 prints each round of ours.
 set -uo pipefail
 program=$(readlink -f "$1")
 rounds=${2:-7}
+settle=${R5_BENCH_SETTLE:-5}
 display=:$((90 + RANDOM % 100))
 
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
@@ -28,7 +31,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 # "<ms> <kB>": milliseconds from the start of the command until a window of
-# its process is mapped, and its resident memory two seconds after that.
+# its process is mapped, and its resident memory $settle seconds after that.
 measure() {
   local start end pid rss
   start=$(date +%s%N)
@@ -44,7 +47,7 @@ measure() {
     fi
     sleep 0.01
   done
-  sleep 2
+  sleep "$settle"
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
   # Some programs stay for a tray icon after SIGTERM: insist after a while.
   kill "$pid" 2>/dev/null
@@ -61,6 +64,7 @@ ours_once() {
   [ "${#as_user[@]}" -gt 0 ] && chown -R 65534:65534 "$work"
   result=$(measure "$work/$(basename "$program")")
   rm -rf "$work"
+  [ -n "${R5_BENCH_VERBOSE:-}" ] && echo "round: $result" >&2
   echo "$result"
 }
 

@@ -8,6 +8,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtQuick/QQuickItem>
 
+#include <malloc.h>
+
 Q_LOGGING_CATEGORY(lcBridge, "r5.bridge")
 
 namespace {
@@ -80,6 +82,13 @@ void myQQuickView::invokeScene(const char *function, Qt::ConnectionType type,
 void myQQuickView::initUI() { invokeScene("initUI", Qt::QueuedConnection); }
 void myQQuickView::zzzTavrin() { invokeScene("zzzTavrin", Qt::QueuedConnection); }
 void myQQuickView::runUI() { invokeScene("run", Qt::QueuedConnection); }
+
+void myQQuickView::openingFinished()
+{
+    // glibc keeps freed memory in its heaps (one per thread that allocated);
+    // after start-up most of it stays unused for the program's whole run.
+    malloc_trim(0);
+}
 
 void myQQuickView::sendKeyboardEvent(bool isDown, int usbCode)
 {

@@ -75,6 +75,10 @@ public slots:
     void initUI();
     void zzzTavrin();
     void runUI();
+    // The scene's opening has run: the memory that start-up used and freed
+    // (the font database, pictures decoded on the loader's thread, the scene's
+    // compilation) goes back to the system.
+    void openingFinished();
 
     // device_slots.cpp: the keyboard and the current profile kept in step.
     void syncFW();

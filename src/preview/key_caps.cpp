@@ -2,7 +2,7 @@
 
 #include <QtGui/QPainter>
 
-KeyCaps::KeyCaps(QQuickItem *parent) : QQuickPaintedItem(parent)
+KeyCaps::KeyCaps(QQuickItem *parent) : ShownPaintedItem(parent)
 {
 }
 

@@ -3,13 +3,14 @@
 // one picture there for much less than a hundred small ones.
 #pragma once
 
+#include "shown_painted_item.h"
+
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
-#include <QtQuick/QQuickPaintedItem>
 
 #include <map>
 
-class KeyCaps : public QQuickPaintedItem
+class KeyCaps : public ShownPaintedItem
 {
     Q_OBJECT
     // The drawn keys, as the keyboard picture lists them: keyX, keyY,

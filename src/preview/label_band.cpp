@@ -51,7 +51,7 @@ std::vector<std::vector<int>> bandsOf(const std::vector<KeyLabel> &labels)
 
 LabelBand::LabelBand(QQuickItem *parent, const std::vector<KeyLabel> &labels, std::vector<int> keys,
                      const preview::Engine &engine, const LabelLook &look)
-    : QQuickPaintedItem(parent), m_labels(labels), m_engine(engine), m_look(look), m_keys(std::move(keys))
+    : ShownPaintedItem(parent), m_labels(labels), m_engine(engine), m_look(look), m_keys(std::move(keys))
 {
     QRectF area;
     for (int j : m_keys)

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "preview_engine.h"
+#include "shown_painted_item.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QStaticText>
-#include <QtQuick/QQuickPaintedItem>
 
 #include <vector>
 
@@ -40,7 +40,7 @@ struct LabelLook
     QColor legend;
 };
 
-class LabelBand : public QQuickPaintedItem
+class LabelBand : public ShownPaintedItem
 {
 public:
     // The labels, the engine and the look belong to the preview, which

@@ -145,6 +145,7 @@ private slots:
     void itemTakesTheSceneLists();
     void labelsAreDrawnInStripsOfOneLine();
     void capsAreDrawnFromTheSkinsPictures();
+    void hiddenPaintedItemsPaintWhenShown();
     void itemDrawsEachLabelInItsKeysColour();
 };
 
@@ -882,6 +883,60 @@ void tst_Preview::capsAreDrawnFromTheSkinsPictures()
     QCOMPARE(shot.pixel(14, 14), qRgb(0, 0, 255));
     QCOMPARE(shot.pixel(76, 14), qRgb(0, 0, 255));
     QCOMPARE(shot.pixel(78, 14), qRgba(0, 0, 0, 0));
+}
+
+namespace {
+// Counts its paintings.
+class CountedCaps : public KeyCaps
+{
+public:
+    using KeyCaps::KeyCaps;
+    int paintings = 0;
+    void paint(QPainter *painter) override
+    {
+        ++paintings;
+        KeyCaps::paint(painter);
+    }
+};
+} // namespace
+
+// A page built but hidden holds no picture of its painted items; shown, they
+// paint what was asked of them while hidden.
+void tst_Preview::hiddenPaintedItemsPaintWhenShown()
+{
+    QTemporaryDir skin;
+    QImage cap(29, 29, QImage::Format_ARGB32);
+    cap.fill(Qt::red);
+    QVERIFY(cap.save(skin.filePath("k1-0.png")));
+
+    QQuickWindow window;
+    window.setColor(Qt::black);
+    window.resize(60, 40);
+    auto *page = new QQuickItem(window.contentItem());
+    page->setVisible(false);
+    auto *caps = new CountedCaps(page);
+    caps->setSize({60, 40});
+    caps->setFolder(QUrl::fromLocalFile(skin.path() + "/"));
+    caps->setKeys({keyMap(0, 0, 0, 0x04, "A")});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QImage shot = window.grabWindow();
+    QCOMPARE(caps->paintings, 0);
+    QCOMPARE(shot.pixel(14, 14), qRgb(0, 0, 0));
+
+    page->setVisible(true);
+    shot = window.grabWindow();
+    QCOMPARE(caps->paintings, 1);
+    QCOMPARE(shot.pixel(14, 14), qRgb(255, 0, 0));
+
+    // Hidden and shown again with nothing changed: no new painting.
+    page->setVisible(false);
+    window.grabWindow();
+    page->setVisible(true);
+    shot = window.grabWindow();
+    QCOMPARE(caps->paintings, 1);
+    QCOMPARE(shot.pixel(14, 14), qRgb(255, 0, 0));
 }
 
 // The brightest pixel of a part of a picture.

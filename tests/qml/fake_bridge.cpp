@@ -101,6 +101,7 @@ void FakeUiView::syncLed() { call("syncLed"); }
 void FakeUiView::initUI() { call("initUI"); }
 void FakeUiView::zzzTavrin() { call("zzzTavrin"); }
 void FakeUiView::runUI() { call("runUI"); }
+void FakeUiView::openingFinished() { call("openingFinished"); }
 
 void FakeUiView::setEnableAudio(bool isEnable) { call("setEnableAudio", {isEnable}); }
 void FakeUiView::playMedia_Index(uchar index) { call("playMedia_Index", {int(index)}); }

@@ -76,6 +76,7 @@ public slots:
     void initUI();
     void zzzTavrin();
     void runUI();
+    void openingFinished();
 
     void setEnableAudio(bool isEnable);
     void playMedia_Index(uchar index);

@@ -784,13 +784,48 @@ Item {
             item("Page_Globalsetting").skin_No = data.skin;
             scene.setSkin();
             start(10);
-            mouseClick(fnButton(0));
+            // Every page and the settings panel shown once: their pictures
+            // load when they first show.
+            for (var f = 3; f >= 0; --f) {
+                mouseClick(fnButton(f));
+                tryCompare(item("fkPage"), "curID", f);
+            }
+            mouseClick(item("settingsButton"));
+            tryCompare(item("Page_Globalsetting"), "x", 0);
             var images = imagesUnder(scene, []);
-            verify(images.length > 20);
+            verify(images.length > 25);
             for (var i = 0; i < images.length; ++i) {
                 verify(String(images[i].source).indexOf("skin" + data.skin + "/") > 0, images[i].source);
-                compare(images[i].status, Image.Ready, String(images[i].source));
+                // the window's background and frame load on the loader's thread
+                tryCompare(images[i], "status", Image.Ready, 5000, String(images[i].source));
             }
+        }
+
+        // The pages' backgrounds are the largest pictures after the window's
+        // own: each is decoded only when its page first shows, then kept.
+        function test_pageBackgroundsWaitForTheirPage() {
+            start(10);
+            var backgrounds = ["Page_Keydefine", "Page_Macro", "Page_Color", "Page_BackLighting",
+                               "Page_Globalsetting"].map(function(name) {
+                return findChild(item(name), "pageBackground");
+            });
+            for (var i = 0; i < backgrounds.length; ++i) {
+                verify(backgrounds[i] !== null, "background of page " + i);
+                compare(String(backgrounds[i].source), "", "page " + i);
+            }
+            mouseClick(fnButton(2));
+            tryCompare(item("fkPage"), "curID", 2);
+            compare(String(backgrounds[2].source), String(scene.sourceFnColorBackground));
+            compare(backgrounds[2].status, Image.Ready);
+            compare(String(backgrounds[3].source), "");
+            mouseClick(fnButton(3));
+            tryCompare(item("fkPage"), "curID", 3);
+            compare(String(backgrounds[3].source), String(scene.sourceFnCommonBackground));
+            // the colour page, hidden again, keeps its picture
+            compare(String(backgrounds[2].source), String(scene.sourceFnColorBackground));
+            compare(String(backgrounds[4].source), "");
+            mouseClick(item("settingsButton"));
+            compare(String(backgrounds[4].source), String(scene.sourceGlobalsettingBackground));
         }
 
         function test_functionIconsFollowTheSkinOnSetSkin() {

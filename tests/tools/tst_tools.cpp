@@ -21,7 +21,8 @@ struct Expected {
 
 const Expected scenePictures[] = {
     {"background.png", 1000, 600},
-    {"frame/frameBackground.png", 1000, 600},
+    // a nine-patch with 96 px corners, stretched by the scene to the window
+    {"frame/frameBackground.png", 193, 193},
     {"frame/decoration1.png", 0, 0},
     {"frame/decoration2.png", 0, 0},
     {"frame/web_0.png", 0, 0},
@@ -317,13 +318,44 @@ private slots:
         QFETCH(QString, skin);
         const QImage bg(out.filePath(skin + "/background.png"));
         const QImage frame(out.filePath(skin + "/frame/frameBackground.png"));
-        for (QPoint corner : {QPoint(0, 0), QPoint(999, 0), QPoint(0, 599), QPoint(999, 599)}) {
+        for (QPoint corner : {QPoint(0, 0), QPoint(999, 0), QPoint(0, 599), QPoint(999, 599)})
             QCOMPARE(qAlpha(bg.pixel(corner)), 0);
+        for (QPoint corner : {QPoint(0, 0), QPoint(192, 0), QPoint(0, 192), QPoint(192, 192)})
             QCOMPARE(qAlpha(frame.pixel(corner)), 0);
-        }
         // the body is opaque, and the frame leaves it uncovered
         QCOMPARE(qAlpha(bg.pixel(500, 300)), 255);
-        QCOMPARE(qAlpha(frame.pixel(500, 300)), 0);
+        QCOMPARE(qAlpha(frame.pixel(96, 96)), 0);
+    }
+
+    // The frame's middle row and column are stretched along the window's
+    // edges: they must continue the corners without a seam (a corner's light
+    // reaching past the border would end in a step), and carry the border line.
+    void frameStretchesWithoutSeams_data() { windowMarginStaysTransparent_data(); }
+    void frameStretchesWithoutSeams()
+    {
+        QFETCH(QString, skin);
+        const QImage frame = QImage(out.filePath(skin + "/frame/frameBackground.png"))
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(frame.width(), frame.height());
+        const int mid = frame.width() / 2;
+        const auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3
+                   && std::abs(qBlue(a) - qBlue(b)) <= 3 && std::abs(qAlpha(a) - qAlpha(b)) <= 3;
+        };
+        for (int along = 0; along < frame.width(); ++along) {
+            // the columns either side of the middle one across the top and
+            // bottom edges, the rows either side across the sides
+            for (int side : {mid - 1, mid + 1}) {
+                QVERIFY2(near(frame.pixel(side, along), frame.pixel(mid, along)),
+                         qPrintable(QStringLiteral("column %1, row %2").arg(side).arg(along)));
+                QVERIFY2(near(frame.pixel(along, side), frame.pixel(along, mid)),
+                         qPrintable(QStringLiteral("row %1, column %2").arg(side).arg(along)));
+            }
+        }
+        int lineAlpha = 0;
+        for (int y = 0; y < 12; ++y)
+            lineAlpha = std::max(lineAlpha, qAlpha(frame.pixel(mid, y)));
+        QVERIFY(lineAlpha > 100);
     }
 
     void soundEffectsArePlayableWavs_data()

@@ -79,6 +79,40 @@ static void boxPass(QImage &img, int r, bool horizontal)
     }
 }
 
+QImage ninePatchOf(const QImage &full, int border)
+{
+    const int from[3] = {0, full.width() / 2, full.width() - border};
+    const int fromY[3] = {0, full.height() / 2, full.height() - border};
+    const int size[3] = {border, 1, border};
+    QImage patch = blank(2 * border + 1, 2 * border + 1);
+    QPainter p(&patch);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QPoint to(col == 0 ? 0 : col == 1 ? border : border + 1,
+                            row == 0 ? 0 : row == 1 ? border : border + 1);
+            p.drawImage(to, full, QRect(from[col], fromY[row], size[col], size[row]));
+        }
+    }
+    return patch;
+}
+
+void drawNinePatch(QPainter &p, const QRectF &target, const QImage &patch, int border)
+{
+    const double xs[4] = {target.left(), target.left() + border, target.right() - border,
+                          target.right()};
+    const double ys[4] = {target.top(), target.top() + border, target.bottom() - border,
+                          target.bottom()};
+    const int sx[4] = {0, border, border + 1, patch.width()};
+    const int sy[4] = {0, border, border + 1, patch.height()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            p.drawImage(QRectF(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]),
+                        patch, QRectF(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]));
+        }
+    }
+}
+
 QImage blurred(const QImage &src, double radius)
 {
     QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);

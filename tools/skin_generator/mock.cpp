@@ -236,7 +236,8 @@ bool writeMock(const QString &skinDir, const QString &outFile, const QString &pa
     const double dim = panelOpen ? 0.2 : 1.0;
 
     m.put("background.png", 0, 0);
-    m.put("frame/frameBackground.png", 0, 0);
+    drawNinePatch(p, QRectF(0, 0, windowW, windowH), m.load("frame/frameBackground.png"),
+                  frameBorder);
 
     p.setOpacity(dim);
     if (page == "macro")

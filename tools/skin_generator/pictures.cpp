@@ -282,6 +282,16 @@ void frame(QImage &img, const Skin &s)
     }
 }
 
+// Drawn at window size, kept as a nine-patch: a full-size picture would be
+// decoded into 2.4 MB for a line around the edge. The corners' light and the
+// top edge's highlight fade out well inside the border.
+void frameNinePatch(QImage &img, const Skin &s)
+{
+    QImage full = blank(layout::windowW, layout::windowH);
+    frame(full, s);
+    img = ninePatchOf(full, layout::frameBorder);
+}
+
 void decoration(QImage &img, const Skin &s, bool mirrored)
 {
     const double c = img.width() / 2.0;
@@ -748,7 +758,7 @@ const std::vector<Picture> &pictures()
         std::vector<Picture> t = {
             {"background.png", windowW, windowH, background},
 
-            {"frame/frameBackground.png", windowW, windowH, frame},
+            {"frame/frameBackground.png", framePatch, framePatch, frameNinePatch},
             {"frame/decoration1.png", decoSize, decoSize, decoration1},
             {"frame/decoration2.png", decoSize, decoSize, decoration2},
             {"frame/web_0.png", logoW, logoH, logo0},

@@ -73,6 +73,9 @@ constexpr int sliderW = 141, sliderH = 21, segmentW = 20, segmentH = 19, segment
 constexpr int headerH = 52; // header strip of the key and colour pages
 constexpr int keyboardX = 23, keyboardY = 97;
 constexpr int unit = 31, capGap = 2;
+// The frame picture is a nine-patch: corners this wide and high, kept as
+// drawn, and one middle row and column that the scene stretches to the window.
+constexpr int frameBorder = 96, framePatch = 2 * frameBorder + 1;
 
 QPainterPath body(); // the window body outline
 } // namespace layout
@@ -80,6 +83,11 @@ QPainterPath body(); // the window body outline
 // effects.cpp
 QImage blank(int w, int h);
 QImage blurred(const QImage &src, double radius);
+// A nine-patch of a picture: its corners of `border` pixels and the middle
+// row and column between them, (2 border + 1) pixels square.
+QImage ninePatchOf(const QImage &full, int border);
+// Draws a nine-patch stretched over `target`, as the scene's BorderImage does.
+void drawNinePatch(QPainter &p, const QRectF &target, const QImage &patch, int border);
 // Soft light around a shape: the shape (filled, or stroked when width > 0)
 // is blurred by radius and laid over dst at the given opacity.
 void glow(QImage &dst, const QPainterPath &shape, const QColor &c, double radius,

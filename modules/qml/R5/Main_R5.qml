@@ -239,6 +239,8 @@ Item {
             _fkPage.outIndex = fnItem.currentIndex;
             _fkPage.curID = fnItem.currentIndex;
             slideIn.restart();
+            // The page shown has loaded its pictures: start-up is over.
+            ui_View.openingFinished();
         }
     }
 }

@@ -100,8 +100,9 @@ Item {
 
     ListModel { id: effectModel }
 
-    Image {
-        source: sourceFnCommonBackground
+    ShownPicture {
+        objectName: "pageBackground"
+        picture: sourceFnCommonBackground
     }
 
     component Label: Text {

@@ -278,8 +278,9 @@ Item {
     ListModel { id: effectModel }
     ListModel { id: pictureModel }
 
-    Image {
-        source: sourceFnColorBackground
+    ShownPicture {
+        objectName: "pageBackground"
+        picture: sourceFnColorBackground
     }
 
     // A click anywhere else on the page ends a field's edit.

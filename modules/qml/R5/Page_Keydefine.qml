@@ -191,8 +191,9 @@ Item {
     ListModel { id: mediaModel }
     ListModel { id: macroModel }
 
-    Image {
-        source: sourceFnKeydefineBackground
+    ShownPicture {
+        objectName: "pageBackground"
+        picture: sourceFnKeydefineBackground
     }
 
     Model_KeyDefine_R5 {

@@ -332,8 +332,9 @@ Item {
         ListElement { name: "CANCEL" }
     }
 
-    Image {
-        source: sourceFnCommonBackground
+    ShownPicture {
+        objectName: "pageBackground"
+        picture: sourceFnCommonBackground
     }
 
     // Macro list with its header; the header's add and delete buttons stay

@@ -14,6 +14,7 @@ Item {
                                            && String(sourceCustomBackground) !== String(failedCustom)
         objectName: "background"
         anchors.fill: parent
+        asynchronous: true
         source: showCustom ? sourceCustomBackground : sourceBackground
         // Marked after the source has settled: a file that is missing fails
         // while the source is being set.
@@ -27,9 +28,12 @@ Item {
         }
     }
 
-    Image {
+    // The skin's frame is a nine-patch: its corners as drawn, the middle row
+    // and column stretched along the edges.
+    BorderImage {
         objectName: "frame"
         anchors.fill: parent
+        border { left: 96; top: 96; right: 96; bottom: 96 }
         source: sourceFrameBackground
     }
 }

@@ -288,8 +288,9 @@ Item {
         }
     }
 
-    Image {
-        source: sourceGlobalsettingBackground
+    ShownPicture {
+        objectName: "pageBackground"
+        picture: sourceGlobalsettingBackground
     }
 
     component Label: Text {
