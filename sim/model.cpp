@@ -517,7 +517,10 @@ KeyboardState defaultState()
     constexpr std::array<uint8_t, 21> palette = {63, 0, 0,  63, 24, 0,  63, 56, 0, 0, 63, 8,
                                                  0, 48, 63, 8,  16, 63, 40, 0,  63};
     ProfileState p;
-    p.ledType = {1, 4, 2, 0, 0, 0, 0};
+    // Lit out of the box, as the program's shipped default profile has it:
+    // wave at full brightness, middle speed, colours in turn; the back-lighting
+    // on at full brightness.
+    p.ledType = {6, 63, 4, 0, 7, 224, 60};
     p.colors = palette;
     // No layout table exists here: position k holds the standard key (kind 0)
     // with usage 0x04 + k for k < 0x70 (0x04..0x73, A to F24), the rest none.

@@ -54,7 +54,7 @@ QSet<uint> ansi104()
     return codes;
 }
 
-// The default interface strings 1 ... 119, with the one that labels the
+// The default interface strings 1 ... 122, with the one that labels the
 // back-lighting page named after that page.
 const QStringList kEnglish = {
     "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS", "DIRECTION", "PAINTING", "EFFECTS",
@@ -76,8 +76,10 @@ const QStringList kEnglish = {
     "DEFAULT", "APPLY", "SCROLL SWAP", "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME",
     "ALL RESET", "ALL SAVE", "RECORD DELAYS", "FIRMWARE", "NO KEYBOARD CONNECTED",
     "KEYBOARD FOUND BUT NOT PERMITTED",
-    "INSTALL THE UDEV RULE 70-r5-keyboard.rules (SEE README), THEN REPLUG IT"};
-constexpr int kStringCount = 119;
+    "INSTALL THE UDEV RULE 70-r5-keyboard.rules (SEE README), THEN REPLUG IT",
+    "CHOOSE A MACRO FROM THE LIST", "EMPTY: RECORD OR ADD ACTIONS",
+    "TICK GAMING MODE TO CHANGE KEYS"};
+constexpr int kStringCount = 122;
 
 bool copyTree(const QString &from, const QString &to)
 {

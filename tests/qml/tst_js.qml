@@ -276,7 +276,7 @@ TestCase {
 
     function test_defaultStrings() {
         var s = Strings.defaultStrings();
-        compare(s.length, 120);
+        compare(s.length, 123);
         compare(s[0], "Arial");
         compare(s[1], "OPTIONS");
         compare(s[74], "KEY");
@@ -286,6 +286,8 @@ TestCase {
         compare(s[114], "ALL SAVE");
         compare(s[Strings.S.RECORD_DELAYS], "RECORD DELAYS");
         compare(s[117], "NO KEYBOARD CONNECTED");
+        compare(s[Strings.S.MACRO_CHOOSE_HINT], "CHOOSE A MACRO FROM THE LIST");
+        compare(s[122], "TICK GAMING MODE TO CHANGE KEYS");
         // Each call gives its own copy.
         s[1] = "changed";
         compare(Strings.defaultStrings()[1], "OPTIONS");

@@ -369,6 +369,20 @@ SceneGlobals {
             compare(menu.enabled, false);
         }
 
+        // While gaming mode is off a line beside its box says why the menus
+        // are dimmed; it clears the box's label.
+        function test_gamingModeHintShowsWhileItIsOff() {
+            start({ gaming: false });
+            var hint = item("gamingModeHint");
+            compare(hint.visible, true);
+            compare(hint.text, "TICK GAMING MODE TO CHANGE KEYS");
+            verify(hint.x >= page.gamingMode.x + page.gamingMode.width);
+            mouseClick(page.gamingMode);
+            compare(hint.visible, false);
+            mouseClick(page.gamingMode);
+            compare(hint.visible, true);
+        }
+
         function test_changedKeysShowTheirFrameHalfLit() {
             ui_View.answer("getKeydefine:1", [4, 0]);
             start();

@@ -305,6 +305,25 @@ SceneGlobals {
             verify(!item("stopButton").enabled);
         }
 
+        // The empty action list says what to do: choose a macro, then fill it.
+        function test_emptyActionListSaysWhatToDo() {
+            var hint = item("actionHint");
+            compare(hint.visible, true);
+            compare(hint.text, "CHOOSE A MACRO FROM THE LIST");
+            selectMacro(0, []);
+            compare(hint.visible, true);
+            compare(hint.text, "EMPTY: RECORD OR ADD ACTIONS");
+            mouseClick(item("recordButton"));
+            compare(hint.visible, false);
+            key(true, 4);
+            key(false, 4);
+            mouseClick(item("stopButton"));
+            compare(lines().length, 2);
+            compare(hint.visible, false);
+            selectMacro(1, ["A    [Down]"]);
+            compare(hint.visible, false);
+        }
+
         function test_recordNeedsASelectedMacro() {
             verify(!item("recordButton").enabled);
             page.startRecording();
@@ -502,6 +521,26 @@ SceneGlobals {
             var labels = [0, 1, 2, 3].map(function(i) { return item("macroMenuEntry" + i).children[0].text; });
             compare(labels, ["#84", "#85", "#112", "#78"]);
             compare(item("recordDelaysCheckbox").chkStr, "#115");
+            root.globalSetting_stringList = Strings.defaultStrings();
+        }
+
+        // The record-delays box stays inside the page with any label: beside
+        // the record buttons when it fits, under the action list when not.
+        function test_recordDelaysBoxStaysInsideThePage_data() {
+            return [
+                { tag: "short label", label: "RECORD DELAYS", beside: true },
+                { tag: "long label", label: "PAUSEN AUFNEHMEN UND MEHR", beside: false },
+            ];
+        }
+        function test_recordDelaysBoxStaysInsideThePage(data) {
+            var strings = Strings.defaultStrings();
+            strings[Strings.S.RECORD_DELAYS] = data.label;
+            root.globalSetting_stringList = strings;
+            var box = item("recordDelaysCheckbox");
+            var list = item("actionList");
+            verify(box.x + box.width <= page.width, box.x + " + " + box.width);
+            compare(box.x > list.x + list.width, data.beside);
+            compare(box.y > list.y + list.height, !data.beside);
             root.globalSetting_stringList = Strings.defaultStrings();
         }
     }

@@ -104,7 +104,7 @@ Item {
             verify(Qt.colorEqual(scene.globalSetting_color_enable, "#FFAAAAAA"));
             verify(Qt.colorEqual(scene.globalSetting_color_disable, "#80FFFFFF"));
             compare(scene.animation_speed, 800);
-            compare(scene.globalSetting_stringList.length, 120);
+            compare(scene.globalSetting_stringList.length, 123);
             compare(scene.globalSetting_stringList[113], "ALL RESET");
             compare(scene.globalSetting_fontFamily, "Arial");
             compare(scene.skin_No, 1);

@@ -441,7 +441,7 @@ private slots:
         QCOMPARE(int(s.layoutMode), 0);
         QVERIFY(!s.inBootLoader);
         for (const ProfileState &p : s.profiles) {
-            QCOMPARE(p.ledType, (std::array<uint8_t, 7>{1, 4, 2, 0, 0, 0, 0}));
+            QCOMPARE(p.ledType, (std::array<uint8_t, 7>{6, 63, 4, 0, 7, 224, 60}));
             QVERIFY(std::all_of(p.colors.begin(), p.colors.end(), [](uint8_t v) { return v <= 63; }));
             QVERIFY(std::any_of(p.colors.begin(), p.colors.end(), [](uint8_t v) { return v != 0; }));
             QCOMPARE(p.keyMatrix, s.profiles[0].keyMatrix);
@@ -652,7 +652,7 @@ private slots:
         QVERIFY(setCommand({0x00, 0x08, 9, 8, 7, 6, 5, 4, 3}));
         QCOMPARE(qba(getAnswer(request(0x88))), hx("008809080706050403"));
         QVERIFY(setCommand(request(0x21, 0)));
-        QCOMPARE(qba(getAnswer(request(0x88))), hx("008801040200000000"));
+        QCOMPARE(qba(getAnswer(request(0x88))), hx("0088063F040007E03C"));
         QCOMPARE(state().profiles[3].ledType, (std::array<uint8_t, 7>{9, 8, 7, 6, 5, 4, 3}));
         VERIFY_NO_VIOLATIONS();
     }

@@ -305,6 +305,19 @@ Item {
         onClicked: (select) => ui_View.ui_02H_SetKeyboardMode(select ? 1 : 0)
     }
 
+    // Why the menus above are dimmed.
+    Text {
+        objectName: "gamingModeHint"
+        x: _GamingMode_CHK.x + _GamingMode_CHK.width + 16
+        anchors.verticalCenter: _GamingMode_CHK.verticalCenter
+        visible: !_GamingMode_CHK.isSelect
+        text: globalSetting_stringList[Strings.S.GAMING_MODE_HINT]
+        font.family: globalSetting_fontFamily
+        font.pixelSize: globalSetting_size
+        font.bold: true
+        color: globalSetting_color_disable
+    }
+
     // The picture of the key being dragged, over everything on the page.
     Item {
         id: dragImage

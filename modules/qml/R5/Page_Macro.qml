@@ -432,11 +432,16 @@ Item {
         }
     }
 
+    // Beside the record buttons when its label fits the page there (long
+    // labels at the larger text size do not), else under the action list.
     Checkbox {
         id: delaysCheckbox
+        readonly property real besideX: actionHeader.x + actionHeader.width + 10
+        readonly property bool fitsBeside: besideX + width <= pageMacro.width - 4
         objectName: "recordDelaysCheckbox"
-        x: actionHeader.x + actionHeader.width + 10
-        anchors.verticalCenter: actionHeader.verticalCenter
+        x: fitsBeside ? besideX : actionList.x
+        y: fitsBeside ? actionHeader.y + (actionHeader.height - height) / 2
+                      : actionList.y + actionList.height + 8
         enabled: !pageMacro.isRecordStart
         isSelect: pageMacro.recordDelays
         chkStr: globalSetting_stringList[Strings.S.RECORD_DELAYS]
@@ -450,6 +455,23 @@ Item {
         x: 463
         y: 76
         mdItems: md_MacroActions
+    }
+
+    // What to do while the action list has nothing to show.
+    Text {
+        objectName: "actionHint"
+        x: actionList.x + 12
+        width: actionList.width - 24
+        anchors.verticalCenter: actionList.verticalCenter
+        visible: !pageMacro.isRecordStart && (!pageMacro.hasMacro || md_MacroActions.count === 0)
+        text: globalSetting_stringList[pageMacro.hasMacro ? Strings.S.MACRO_EMPTY_HINT
+                                                          : Strings.S.MACRO_CHOOSE_HINT]
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        font.family: globalSetting_fontFamily
+        font.pixelSize: globalSetting_size
+        font.bold: true
+        color: globalSetting_color_disable
     }
 
     // Delete, cut, paste and copy; each names itself to its left while the

@@ -28,7 +28,9 @@ var defaults = [
     "SCROLL DOWN", "LED CONTROL", "RENAME", "ALL RESET", "ALL SAVE",  // 110
     "RECORD DELAYS",  // 115
     "FIRMWARE", "NO KEYBOARD CONNECTED", "KEYBOARD FOUND BUT NOT PERMITTED",  // 116
-    "INSTALL THE UDEV RULE 70-r5-keyboard.rules (SEE README), THEN REPLUG IT"  // 119
+    "INSTALL THE UDEV RULE 70-r5-keyboard.rules (SEE README), THEN REPLUG IT",  // 119
+    "CHOOSE A MACRO FROM THE LIST", "EMPTY: RECORD OR ADD ACTIONS",  // 120
+    "TICK GAMING MODE TO CHANGE KEYS"  // 122
 ];
 
 // The strings' indices by name. Pages name their texts through these, never by
@@ -155,6 +157,9 @@ var S = {
     NO_KEYBOARD: 117,
     KEYBOARD_NOT_PERMITTED: 118,
     KEYBOARD_PERMISSION_FIX: 119,
+    MACRO_CHOOSE_HINT: 120,
+    MACRO_EMPTY_HINT: 121,
+    GAMING_MODE_HINT: 122,
 };
 
 // A fresh copy, so that no page can change the defaults of another.
