@@ -1,8 +1,7 @@
-// A painted item that keeps no picture while it is hidden. Qt Quick paints a
-// painted item's picture whenever it is asked to, shown or not, so a page
-// built but not yet shown would hold a full-size picture of each of its
-// painted items. This one paints when it is shown, and then only if it was
-// asked to while hidden.
+// A painted item that paints only while it shows. Qt Quick paints a painted
+// item's picture whenever it is asked to, shown or not, so a page built but
+// not yet opened would hold a full-size picture of each of its painted items.
+// This one puts a painting asked for while hidden off until it shows.
 #pragma once
 
 #include <QtQuick/QQuickPaintedItem>
