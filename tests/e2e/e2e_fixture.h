@@ -16,6 +16,8 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
+#include <memory>
+
 namespace e2e {
 
 // The program writes its profiles beside itself: tests work on a copy.
@@ -143,5 +145,26 @@ inline void verifyNoViolations()
     const auto v = r5sim::violations();
     QVERIFY2(v.empty(), v.empty() ? "" : v.front().c_str());
 }
+
+// The test object of an end-to-end test whose tests share one data folder:
+// the folder for the whole run, a factory-fresh virtual keyboard for each
+// test, and no protocol violation by the end of each.
+class SharedFolderTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<DataFolder> data;
+
+protected slots:
+    void initTestCase()
+    {
+        data = std::make_unique<DataFolder>();
+        QVERIFY2(data->isValid(), "modules/ not built");
+    }
+    void cleanupTestCase() { data.reset(); }
+    void init() { r5sim::reset(); }
+    void cleanup() { verifyNoViolations(); }
+};
 
 } // namespace e2e

@@ -4,25 +4,11 @@
 
 using namespace e2e;
 
-class EndToEndTest : public QObject
+class EndToEndTest : public SharedFolderTest
 {
     Q_OBJECT
 
-    std::unique_ptr<DataFolder> data;
-
 private slots:
-    void initTestCase()
-    {
-        data = std::make_unique<DataFolder>();
-        QVERIFY2(data->isValid(), "modules/ not built");
-    }
-
-    void cleanupTestCase() { data.reset(); }
-
-    void init() { r5sim::reset(); }
-
-    void cleanup() { verifyNoViolations(); }
-
     void openingShowsTheKeyboardsProfiles()
     {
         r5sim::KeyboardState state = r5sim::defaultState();

@@ -6,17 +6,16 @@
 
 using namespace e2e;
 
-class KeyPageTest : public QObject
+class KeyPageTest : public SharedFolderTest
 {
     Q_OBJECT
-
-    std::unique_ptr<DataFolder> data;
 
 private slots:
     void initTestCase()
     {
-        data = std::make_unique<DataFolder>();
-        QVERIFY2(data->isValid(), "modules/ not built");
+        SharedFolderTest::initTestCase();
+        if (QTest::currentTestFailed())
+            return;
         // The only macro, bound to slot 5: press and release A.
         QDir macros(data->path("modules/macro"));
         QVERIFY(macros.removeRecursively());
@@ -31,12 +30,6 @@ private slots:
         boss.sync();
         QCOMPARE(boss.status(), QSettings::NoError);
     }
-
-    void cleanupTestCase() { data.reset(); }
-
-    void init() { r5sim::reset(); }
-
-    void cleanup() { verifyNoViolations(); }
 
     void gamingModeKeepsTheOtherOptionBytes()
     {

@@ -17,11 +17,9 @@ QList<uchar> bytes(const r5sim::Block128 &block)
 
 } // namespace
 
-class MacroPageTest : public QObject
+class MacroPageTest : public SharedFolderTest
 {
     Q_OBJECT
-
-    std::unique_ptr<DataFolder> data;
 
     static QQuickItem *row(QQuickItem *list, int index)
     {
@@ -75,21 +73,6 @@ class MacroPageTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        data = std::make_unique<DataFolder>();
-        QVERIFY2(data->isValid(), "modules/ not built");
-    }
-
-    void cleanupTestCase() { data.reset(); }
-
-    void init() { r5sim::reset(); }
-
-    void cleanup()
-    {
-        verifyNoViolations();
-    }
-
     void aRecordedMacroReachesItsSlot()
     {
         Widget window;

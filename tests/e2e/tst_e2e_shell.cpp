@@ -34,25 +34,11 @@ void pointTo(myQQuickView *view, QQuickItem *item)
 
 } // namespace
 
-class ShellEndToEndTest : public QObject
+class ShellEndToEndTest : public SharedFolderTest
 {
     Q_OBJECT
 
-    std::unique_ptr<DataFolder> data;
-
 private slots:
-    void initTestCase()
-    {
-        data = std::make_unique<DataFolder>();
-        QVERIFY2(data->isValid(), "modules/ not built");
-    }
-
-    void cleanupTestCase() { data.reset(); }
-
-    void init() { r5sim::reset(); }
-
-    void cleanup() { verifyNoViolations(); }
-
     // The pointer moves while the lock holds: when it ends, the button left
     // behind is no longer lit and the one now under the pointer is, without
     // waiting for the pointer to move again.
