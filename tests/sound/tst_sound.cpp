@@ -248,6 +248,8 @@ private slots:
         fresh.clearAllMedia();
         QVERIFY(noPlayers());
 
+        if (playbackCrashes)
+            QSKIP("Qt 6.4's ffmpeg backend crashes playing without an audio device");
         fresh.setEnableAudio(true);
         fresh.playMedia_Index(4);
         for (int i = 0; i < myQQuickView::kPlayerCount; ++i) {
