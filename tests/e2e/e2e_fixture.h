@@ -167,4 +167,28 @@ protected slots:
     void cleanup() { verifyNoViolations(); }
 };
 
+// The test object of an end-to-end test whose tests change the data folder:
+// a fresh folder and a factory-fresh virtual keyboard for each test, and no
+// protocol violation by the end of each.
+class FreshFolderTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<DataFolder> data;
+
+protected slots:
+    void init()
+    {
+        r5sim::reset();
+        data = std::make_unique<DataFolder>();
+        QVERIFY2(data->isValid(), "modules/ not built");
+    }
+    void cleanup()
+    {
+        verifyNoViolations();
+        data.reset();
+    }
+};
+
 } // namespace e2e

@@ -37,28 +37,17 @@ QVariant stored(const QString &key)
 
 } // namespace
 
-class LightingPagesTest : public QObject
+class LightingPagesTest : public FreshFolderTest
 {
     Q_OBJECT
-
-    std::unique_ptr<DataFolder> data;
 
 private slots:
     void init()
     {
-        // A fresh data folder each time: the tests change the profile.
-        data = std::make_unique<DataFolder>();
-        QVERIFY2(data->isValid(), "modules/ not built");
-        r5sim::reset();
+        FreshFolderTest::init();
         r5sim::KeyboardState state = r5sim::defaultState();
         state.profiles[0].ledType = {1, 4, 2, 0, 0, 0x21, 0x13};
         r5sim::setState(state);
-    }
-
-    void cleanup()
-    {
-        verifyNoViolations();
-        data.reset();
     }
 
     void waveWithItsControlsReachesTheKeyboard()

@@ -45,26 +45,11 @@ std::vector<r5sim::TranscriptEntry> commands()
 
 } // namespace
 
-class PreviewTest : public QObject
+class PreviewTest : public FreshFolderTest
 {
     Q_OBJECT
 
-    std::unique_ptr<DataFolder> data;
-
 private slots:
-    void init()
-    {
-        data = std::make_unique<DataFolder>();
-        QVERIFY2(data->isValid(), "modules/ not built");
-        r5sim::reset();
-    }
-
-    void cleanup()
-    {
-        verifyNoViolations();
-        data.reset();
-    }
-
     void lightingReportOfType0StartsTheRainbow()
     {
         Widget window;

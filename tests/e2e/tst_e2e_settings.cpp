@@ -37,11 +37,9 @@ int keyboardCommands()
 
 } // namespace
 
-class SettingsEndToEndTest : public QObject
+class SettingsEndToEndTest : public FreshFolderTest
 {
     Q_OBJECT
-
-    std::unique_ptr<DataFolder> data;
 
     QString appConfigPath() const { return data->path("modules/setting/apConfig.bin"); }
 
@@ -71,19 +69,6 @@ class SettingsEndToEndTest : public QObject
     }
 
 private slots:
-    void init()
-    {
-        r5sim::reset();
-        data = std::make_unique<DataFolder>();
-        QVERIFY2(data->isValid(), "modules/ not built");
-    }
-
-    void cleanup()
-    {
-        verifyNoViolations();
-        data.reset();
-    }
-
     void appliedSkinAndSoundComeBackAtTheNextStart()
     {
         setStoredEntry(2, 0); // sound on at the first start
